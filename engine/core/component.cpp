@@ -1,0 +1,33 @@
+#include "engine/core/component.h"
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+Component::~Component() {
+    SlotTable::Global().Remove(slot_);
+}
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+
+void Component::SetEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    if (object_) object_->world().ComponentEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    return world().routines.Start(this, std::move(routine));
+}
+
+void Behaviour::StopRoutine(RoutineHandle h) { world().routines.Stop(h); }
+
+void Behaviour::StopAllRoutines() { world().routines.StopOwnedBy(this); }
+
+} // namespace eng

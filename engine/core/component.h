@@ -1,0 +1,89 @@
+#pragma once
+// Components live on objects. Behaviours are components with the per-frame
+// entry points; the world calls them in the frame order of the loop.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/handle.h"
+
+namespace eng {
+
+class Object;
+class Transform;
+class World;
+class Collider;
+struct Routine;
+struct RoutineHandle;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+
+    // Components that can be switched off (behaviours, colliders, renderers).
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // The registered type name (set by the registry; empty for code-only types).
+    const std::string& typeName() const { return typeName_; }
+    int executionOrder() const { return executionOrder_; }
+    SlotRef Slot() const { return slot_; }
+
+    // Lifecycle, called by the world. Awake runs once, when the object is first
+    // active in the hierarchy; OnEnable/OnDisable follow activity and `enabled`.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Object;
+    friend class World;
+    Object* object_ = nullptr;
+    SlotRef slot_{};
+    std::string typeName_;
+    int executionOrder_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false; // OnEnable ran and OnDisable has not
+    bool destroyed_ = false;
+    uint64_t creationSeq_ = 0;
+
+public:
+    // Set by the registry when it creates a component from data.
+    void SetTypeInfo(std::string name, int order) { typeName_ = std::move(name); executionOrder_ = order; }
+};
+
+class Behaviour : public Component {
+public:
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+    // Timed sequences owned by this behaviour; they end when its object is
+    // deactivated or destroyed. Runs the routine at once up to its first wait.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    bool started() const { return started_; }
+
+private:
+    friend class World;
+    bool started_ = false;
+    bool startQueued_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,60 @@
+#include "engine/core/object.h"
+
+#include "engine/core/world.h"
+
+namespace eng {
+
+Object::Object(World& world, std::string name) : world_(&world), transform_(*this), name_(std::move(name)) {
+    slot_ = SlotTable::Global().Insert(this);
+}
+
+Object::~Object() {
+    // Components go first: their destructors release their own slots.
+    components_.clear();
+    SlotTable::Global().Remove(slot_);
+}
+
+bool Object::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->object().activeSelf_) return false;
+    return true;
+}
+
+void Object::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = active;
+    const bool now = activeInHierarchy();
+    if (was != now) world_->ActivityChanged(*this, now);
+}
+
+void Object::OnHierarchyActivityMaybeChanged(bool wasActive) {
+    const bool now = activeInHierarchy();
+    if (wasActive != now) world_->ActivityChanged(*this, now);
+}
+
+Object* Object::parent() const {
+    Transform* p = transform_.parent();
+    return p ? &p->object() : nullptr;
+}
+
+Object* Object::GetChild(int index) const {
+    Transform* c = transform_.GetChild(index);
+    return c ? &c->object() : nullptr;
+}
+
+Object* Object::FindChild(std::string_view path) const {
+    Transform* t = transform_.Find(path);
+    return t ? &t->object() : nullptr;
+}
+
+Component& Object::Attach(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref.object_ = this;
+    ref.slot_ = SlotTable::Global().Insert(&ref);
+    components_.push_back(std::move(c));
+    world_->ComponentAttached(ref);
+    return ref;
+}
+
+} // namespace eng

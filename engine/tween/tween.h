@@ -1,0 +1,132 @@
+#pragma once
+// Tweens: a value moved from its start to an end over a duration with an ease.
+// The start value is read when the tween starts (after its delay). A tween tied
+// to a target object ends quietly (no callbacks) once that object is gone.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/tween/ease.h"
+
+namespace eng {
+
+class Object;
+
+enum class LoopType { Restart, Yoyo, Incremental };
+
+class Tween {
+public:
+    virtual ~Tween() = default;
+
+    float duration = 0.0f;
+    float delay = 0.0f;
+    Ease ease = Ease::OutQuad;
+    int loops = 1; // -1 repeats forever
+    LoopType loopType = LoopType::Restart;
+    bool unscaled = false;
+    bool relative = false; // end value is an offset from the start value
+    bool hasTarget = false;
+    Handle<Object> target;
+    std::function<void()> onComplete;
+    std::function<void()> onUpdate;
+
+protected:
+    friend class TweenManager;
+    friend class TweenHandle;
+    // Reads the start value. Called once, when the delay has run out.
+    virtual void Begin() = 0;
+    // progress: eased progress of the current loop (may overshoot for Back/Elastic).
+    virtual void Apply(float progress) = 0;
+    // Incremental loops: shift start and end by one loop's change.
+    virtual void Increment() {}
+
+private:
+    uint32_t id_ = 0;
+    float elapsed_ = 0.0f;
+    float delayLeft_ = 0.0f;
+    int completedLoops_ = 0;
+    bool started_ = false;
+    bool finished_ = false;
+    bool paused_ = false;
+};
+
+class TweenManager;
+
+// Refers to a tween owned by the manager; empty once the tween has finished.
+class TweenHandle {
+public:
+    TweenHandle() = default;
+    TweenHandle(TweenManager* m, uint32_t id) : manager_(m), id_(id) {}
+
+    TweenHandle& SetEase(Ease e);
+    TweenHandle& SetLoops(int loops, LoopType type = LoopType::Restart);
+    TweenHandle& SetDelay(float seconds);
+    TweenHandle& SetUnscaled(bool unscaled = true);
+    TweenHandle& SetRelative(bool relative = true);
+    TweenHandle& SetTarget(const Object& target);
+    TweenHandle& OnComplete(std::function<void()> fn);
+    TweenHandle& OnUpdate(std::function<void()> fn);
+    // complete = true jumps to the end value and runs the completion callback.
+    void Kill(bool complete = false);
+    void Pause();
+    void Play();
+    bool IsActive() const;
+    bool IsPlaying() const;
+    uint32_t id() const { return id_; }
+
+private:
+    Tween* Get() const;
+    TweenManager* manager_ = nullptr;
+    uint32_t id_ = 0;
+};
+
+class TweenManager {
+public:
+    TweenHandle Add(std::unique_ptr<Tween> tween);
+    // Advances every tween; tweens added during the tick start at the next one.
+    void Tick(float scaledDt, float unscaledDt);
+    void Kill(uint32_t id, bool complete);
+    // Kills every tween whose target is this object (no callbacks unless complete).
+    int KillTarget(const Object& target, bool complete = false);
+    bool HasTweens(const Object& target) const;
+    Tween* Find(uint32_t id) const;
+    size_t Count() const;
+    void Clear();
+
+private:
+    bool StepOne(Tween& t, float dt); // returns true when finished
+    void Finish(Tween& t, bool runCallback);
+    void FinishAtEnd(Tween& t);
+    std::vector<std::unique_ptr<Tween>> tweens_;
+    uint32_t nextId_ = 1;
+};
+
+// A tween of any value through a getter and setter.
+template <class T>
+class ValueTween final : public Tween {
+public:
+    ValueTween(std::function<T()> get, std::function<void(const T&)> set, T end)
+        : get_(std::move(get)), set_(std::move(set)), end_(end) {}
+
+protected:
+    void Begin() override {
+        start_ = get_();
+        if (relative) end_ = start_ + end_;
+    }
+    void Apply(float p) override { set_(start_ + (end_ - start_) * p); }
+    void Increment() override {
+        const T d = end_ - start_;
+        start_ = end_;
+        end_ = end_ + d;
+    }
+
+private:
+    std::function<T()> get_;
+    std::function<void(const T&)> set_;
+    T start_{};
+    T end_{};
+};
+
+} // namespace eng

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/time/frame_loop.h"
+#include "engine/tween/tween_ops.h"
+
+using namespace eng;
+
+TEST(Ease, EndpointsTable) {
+    const Ease all[] = {Ease::Linear,    Ease::InSine,     Ease::OutSine,     Ease::InOutSine,  Ease::InQuad,
+                        Ease::OutQuad,   Ease::InOutQuad,  Ease::InCubic,     Ease::OutCubic,   Ease::InOutCubic,
+                        Ease::InBack,    Ease::OutBack,    Ease::InOutBack,   Ease::InBounce,   Ease::OutBounce,
+                        Ease::InOutBounce, Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, Ease::InExpo};
+    for (Ease e : all) {
+        EXPECT_FLOAT_EQ(Evaluate(e, 0.0f), 0.0f) << static_cast<int>(e);
+        EXPECT_FLOAT_EQ(Evaluate(e, 1.0f), 1.0f) << static_cast<int>(e);
+    }
+    EXPECT_FLOAT_EQ(Evaluate(Ease::OutQuad, 0.5f), 0.75f);
+    EXPECT_FLOAT_EQ(Evaluate(Ease::InOutSine, 0.5f), 0.5f);
+    EXPECT_LT(Evaluate(Ease::InOutBack, 0.1f), 0.0f) << "back overshoots below the start";
+}
+
+TEST(Tween, MovesWithDefaultOutQuadAndCompletes) {
+    World w;
+    Object* o = w.CreateObject("o");
+    int done = 0;
+    TweenLocalMoveX(*o, 10.0f, 1.0f).OnComplete([&] { ++done; });
+    RunFrames(w, 30, 1 / 60.f);
+    EXPECT_NEAR(o->transform().localPosition().x, 7.5f, 0.05f);
+    RunFrames(w, 31, 1 / 60.f);
+    EXPECT_FLOAT_EQ(o->transform().localPosition().x, 10.0f);
+    EXPECT_EQ(done, 1);
+}
+
+TEST(Tween, DestroyedTargetEndsQuietly) {
+    World w;
+    Object* o = w.CreateObject("o");
+    bool called = false;
+    TweenHandle h = TweenScale(*o, 3.0f, 1.0f).OnComplete([&] { called = true; });
+    RunFrames(w, 10, 1 / 60.f);
+    w.Destroy(o);
+    RunFrames(w, 100, 1 / 60.f);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(h.IsActive());
+    EXPECT_EQ(w.tweens.Count(), 0u);
+}
+
+TEST(Tween, RestartLoopsBeginFromTheStartValue) {
+    World w;
+    Object* o = w.CreateObject("o");
+    o->transform().SetLocalPosition({2, 0, 0});
+    TweenLocalMoveX(*o, 4.0f, 0.5f).SetEase(Ease::Linear).SetLoops(3, LoopType::Restart);
+    RunFrames(w, 33, 1 / 60.f); // 0.55 s: into the second loop
+    EXPECT_NEAR(o->transform().localPosition().x, 2.0f + 2.0f * 0.1f, 0.02f);
+    RunFrames(w, 60, 1 / 60.f);
+    EXPECT_FLOAT_EQ(o->transform().localPosition().x, 4.0f);
+    EXPECT_EQ(w.tweens.Count(), 0u);
+}
+
+TEST(Tween, ZeroOrNegativeDurationCompletesAtOnce) {
+    World w;
+    Object* o = w.CreateObject("o");
+    int done = 0;
+    TweenLocalRotate(*o, {0, 90, 0}, -2.0f).OnComplete([&] { ++done; });
+    RunFrame(w, 1 / 60.f);
+    EXPECT_EQ(done, 1);
+    EXPECT_NEAR(o->transform().localEulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST(Tween, RotateModesAndUnscaledTime) {
+    World w;
+    Object* fast = w.CreateObject("fast");
+    Object* full = w.CreateObject("full");
+    Object* add = w.CreateObject("add");
+    add->transform().SetLocalEulerAngles({0, 90, 0});
+    TweenLocalRotate(*fast, {0, 270, 0}, 1.0f, RotateMode::Fast).SetEase(Ease::Linear);
+    TweenLocalRotate(*full, {0, 270, 0}, 1.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+    TweenLocalRotate(*add, {0, 0, 90}, 1.0f, RotateMode::LocalAxisAdd).SetEase(Ease::Linear).SetUnscaled();
+    w.time.timeScale = 0.0f;
+    RunFrames(w, 30, 1 / 60.f);
+    EXPECT_NEAR(fast->transform().localEulerAngles().y, 0.0f, 1e-3f) << "scaled tweens wait at time scale 0";
+    w.time.timeScale = 1.0f;
+    RunFrames(w, 30, 1 / 60.f); // halfway for the scaled ones, done for the unscaled one
+    EXPECT_NEAR(fast->transform().localEulerAngles().y, 315.0f, 0.5f) << "shortest way: backwards through 0";
+    EXPECT_NEAR(full->transform().localEulerAngles().y, 135.0f, 0.5f) << "full difference: forwards";
+    const glm::vec3 r = add->transform().localRotation() * glm::vec3(1, 0, 0);
+    EXPECT_NEAR(r.y, 1.0f, 1e-3f) << "roll about the object's own forward axis";
+}
+
+TEST(Tween, PunchReturnsToTheBaseValue) {
+    World w;
+    Object* o = w.CreateObject("o");
+    TweenPunchScale(*o, glm::vec3(0.5f), 0.5f, 6, 0.5f);
+    float maxScale = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        RunFrame(w, 1 / 60.f);
+        maxScale = std::max(maxScale, o->transform().localScale().x);
+    }
+    EXPECT_GT(maxScale, 1.2f);
+    EXPECT_FLOAT_EQ(o->transform().localScale().x, 1.0f);
+}
