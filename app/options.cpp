@@ -1,0 +1,116 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace pip {
+
+const char* UsageText() {
+    return "usage: pipdash [options]\n"
+           "  --headless            run without a window (null renderer, no sound device)\n"
+           "  --fullscreen          open the window full screen\n"
+           "  --size WxH            window size (default 540x960)\n"
+           "  --frames N            stop after N frames\n"
+           "  --levels N            stop after N finished levels\n"
+           "  --seed N              seed of the shared random source (default 1)\n"
+           "  --frame-time S        real seconds per frame in headless runs (default 1/60)\n"
+           "  --autoplay            a bot plays the game through the pointer\n"
+           "  --report FILE         write a JSON report of the run at the end\n"
+           "  --record FILE         record seed, frame times and input to FILE\n"
+           "  --replay FILE         play back a recording\n"
+           "  --print-hash          print the final state hash\n"
+           "  --screenshot FILE     save a PNG of the last frame (or of the frame at --at)\n"
+           "  --at SECONDS          take the screenshot at this game time and stop\n"
+           "  --data-dir DIR        where preferences and event logs go\n"
+           "  --assets DIR          load the scene and templates from DIR\n"
+           "  --end-segment finale  end every track with the character's finale\n"
+           "  --help                this text\n";
+}
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        try {
+            size_t used = 0;
+            const std::string str(s);
+            out = static_cast<T>(std::stod(str, &used));
+            return used == str.size();
+        } catch (...) {
+            return false;
+        }
+    } else {
+        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    }
+}
+
+} // namespace
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--print-hash") o.printHash = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--frames") {
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) { error = error.empty() ? "--frames needs a count" : error; return std::nullopt; }
+        } else if (a == "--levels") {
+            if (!value(v) || !ParseNumber(v, o.levels) || o.levels < 0) { error = error.empty() ? "--levels needs a count" : error; return std::nullopt; }
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed)) { error = error.empty() ? "--seed needs a number" : error; return std::nullopt; }
+            o.seedGiven = true;
+        } else if (a == "--frame-time") {
+            if (!value(v) || !ParseNumber(v, o.frameTime) || !(o.frameTime > 0)) { error = error.empty() ? "--frame-time needs seconds" : error; return std::nullopt; }
+        } else if (a == "--at") {
+            float t = 0;
+            if (!value(v) || !ParseNumber(v, t) || t < 0) { error = error.empty() ? "--at needs seconds" : error; return std::nullopt; }
+            o.at = t;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            const size_t x = v.find('x');
+            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
+                !ParseNumber(v.substr(x + 1), o.height) || o.width <= 0 || o.height <= 0) {
+                error = "--size needs WIDTHxHEIGHT";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot" || a == "--record" || a == "--replay" || a == "--report" ||
+                   a == "--data-dir" || a == "--assets" || a == "--end-segment") {
+            if (!value(v)) return std::nullopt;
+            std::string s(v);
+            if (a == "--screenshot") o.screenshot = s;
+            else if (a == "--record") o.record = s;
+            else if (a == "--replay") o.replay = s;
+            else if (a == "--report") o.report = s;
+            else if (a == "--data-dir") o.dataDir = s;
+            else if (a == "--assets") o.assetsDir = s;
+            else {
+                if (s != "finale" && s != "dominos") {
+                    error = "--end-segment takes finale or dominos";
+                    return std::nullopt;
+                }
+                o.endSegment = s;
+            }
+        } else {
+            error = "unknown option " + std::string(a);
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+} // namespace pip

@@ -1,0 +1,36 @@
+#pragma once
+// Command line of the pipdash executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pip {
+
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    bool autoplay = false;
+    bool printHash = false;
+    bool help = false;
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    int frames = -1;            // stop after this many frames (-1: run until quit)
+    int levels = -1;            // stop after this many finished levels (-1: no limit)
+    float frameTime = 1.0f / 60.0f; // real seconds per frame in headless runs
+    std::optional<float> at;    // screenshot time in seconds of game time
+    std::string screenshot;
+    std::string record;
+    std::string replay;
+    std::string report;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string endSegment;     // "" (scene's choice) or "finale"
+    int width = 540;
+    int height = 960;
+};
+
+// Parses argv; on a bad option returns nullopt and writes the reason to `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* UsageText();
+
+} // namespace pip
