@@ -11,6 +11,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "engine/core/services.h"
 #include "engine/input/input.h"
 #include "engine/routine/routine.h"
 #include "engine/time/time.h"
@@ -41,6 +42,7 @@ public:
     Random random;
     RoutineScheduler routines;
     TweenManager tweens;
+    Services services;
 
     // Objects. A new object is active; its components awake as they are added,
     // unless a BuildScope is open (loaders build a whole tree, then awaken it).
