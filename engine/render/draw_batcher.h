@@ -1,0 +1,84 @@
+#pragma once
+// Turns a frame's draw items into instance data and draw batches, on the CPU,
+// so the GL side only uploads one buffer and walks three lists.
+//
+// Opaque items are culled against the camera and grouped by mesh, whatever
+// their material: colour, emissive and the lit flag travel per instance, so a
+// frame costs about one draw call per distinct mesh. Transparent items are
+// sorted far to near and kept in that order; neighbours sharing a mesh still
+// share a draw, which keeps the order. Shadow casters are culled against the
+// light's box and get their own instance range.
+#include "engine/render/frame_data.h"
+
+#include <glm/mat4x4.hpp>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace eng {
+
+struct MeshBounds {
+    glm::vec3 center{0.0f};
+    float radius = -1.0f; // below 0: no such mesh (or nothing to draw)
+};
+
+// Laid out exactly as the instanced vertex attributes read it.
+struct InstanceData {
+    glm::vec4 model[4];
+    glm::vec4 color;
+    glm::vec4 emissiveLit; // rgb emissive, a = 1 lit, 0 unlit
+};
+static_assert(sizeof(InstanceData) == 96);
+
+struct DrawBatch {
+    MeshId mesh = 0;
+    uint32_t firstInstance = 0;
+    uint32_t instanceCount = 0;
+};
+
+// The six planes of a view-projection's clip volume, for sphere tests.
+class Frustum {
+public:
+    explicit Frustum(const glm::mat4& viewProj);
+    bool Intersects(const glm::vec3& center, float radius) const;
+
+private:
+    glm::vec4 planes_[6];
+};
+
+struct BatchInput {
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
+    bool shadows = false;
+    glm::mat4 lightViewProj{1.0f};
+};
+
+class DrawBatcher {
+public:
+    // bounds is indexed by MeshId; items naming a mesh outside it, or one whose
+    // radius is negative, are skipped.
+    void Build(const std::vector<DrawItem>& items, const BatchInput& input, std::span<const MeshBounds> bounds);
+
+    const std::vector<InstanceData>& Instances() const { return instances_; }
+    const std::vector<DrawBatch>& Opaque() const { return opaque_; }
+    const std::vector<DrawBatch>& Transparent() const { return transparent_; }
+    const std::vector<DrawBatch>& Shadow() const { return shadow_; }
+    // Items that survived camera culling (opaque + transparent).
+    uint32_t VisibleCount() const { return visible_; }
+    uint32_t ShadowCasterCount() const { return casters_; }
+
+private:
+    struct Keyed {
+        float key;      // mesh id for opaque, -depth for transparent
+        uint32_t item;
+    };
+    void Group(const std::vector<DrawItem>& items, std::vector<Keyed>& keyed, std::vector<DrawBatch>& out);
+
+    std::vector<InstanceData> instances_;
+    std::vector<DrawBatch> opaque_, transparent_, shadow_;
+    std::vector<Keyed> opaqueKeys_, transparentKeys_, shadowKeys_;
+    uint32_t visible_ = 0, casters_ = 0;
+};
+
+} // namespace eng

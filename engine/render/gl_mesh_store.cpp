@@ -1,0 +1,123 @@
+#include "engine/render/gl_mesh_store.h"
+
+#include "engine/render/shaders.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace eng {
+namespace {
+
+struct PackedVertex {
+    float position[3];
+    float normal[3];
+    uint8_t color[4];
+};
+static_assert(sizeof(PackedVertex) == 28);
+
+uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+MeshBounds ComputeBounds(const MeshData& mesh) {
+    if (mesh.positions.empty() || mesh.indices.empty()) return {};
+    glm::vec3 lo = mesh.positions[0], hi = mesh.positions[0];
+    for (const auto& p : mesh.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    glm::vec3 center = (lo + hi) * 0.5f;
+    float r2 = 0.0f;
+    for (const auto& p : mesh.positions) r2 = std::max(r2, glm::dot(p - center, p - center));
+    return {center, std::sqrt(r2)};
+}
+
+} // namespace
+
+GlMeshStore::GlMeshStore() : meshes_(1), bounds_(1) {}
+
+GlMeshStore::~GlMeshStore() {
+    for (size_t id = 1; id < meshes_.size(); ++id) Destroy(MeshId(id));
+}
+
+MeshId GlMeshStore::Create(const MeshData& mesh, GLuint instanceBuffer) {
+    MeshId id = MeshId(meshes_.size());
+    GlMesh& m = meshes_.emplace_back();
+    bounds_.push_back(ComputeBounds(mesh));
+    if (mesh.indices.empty() || mesh.positions.empty()) return id;
+
+    std::vector<PackedVertex> verts(mesh.positions.size());
+    for (size_t i = 0; i < verts.size(); ++i) {
+        std::memcpy(verts[i].position, &mesh.positions[i], sizeof(float) * 3);
+        glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+        std::memcpy(verts[i].normal, &n, sizeof(float) * 3);
+        glm::vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
+        for (int k = 0; k < 4; ++k) verts[i].color[k] = ToByte(c[k]);
+    }
+
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(PackedVertex)), verts.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(shaders::kPosition);
+    glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, position)));
+    glEnableVertexAttribArray(shaders::kNormal);
+    glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, normal)));
+    glEnableVertexAttribArray(shaders::kColor);
+    glVertexAttribPointer(shaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex),
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, color)));
+
+    for (GLuint a = shaders::kModel0; a <= shaders::kInstanceEmissiveLit; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    PointInstances(instanceBuffer, 0);
+
+    glGenBuffers(1, &m.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    m.indexCount = GLsizei(mesh.indices.size());
+    if (mesh.positions.size() <= 65536) {
+        std::vector<uint16_t> small(mesh.indices.begin(), mesh.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(small.size() * 2), small.data(), GL_STATIC_DRAW);
+        m.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
+        m.indexType = GL_UNSIGNED_INT;
+    }
+    glBindVertexArray(0);
+    return id;
+}
+
+void GlMeshStore::Destroy(MeshId id) {
+    if (id == 0 || id >= meshes_.size()) return;
+    GlMesh& m = meshes_[id];
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vertexBuffer) glDeleteBuffers(1, &m.vertexBuffer);
+    if (m.indexBuffer) glDeleteBuffers(1, &m.indexBuffer);
+    m = {};
+    bounds_[id] = {};
+}
+
+const GlMesh* GlMeshStore::Find(MeshId id) const {
+    if (id == 0 || id >= meshes_.size() || meshes_[id].vao == 0) return nullptr;
+    return &meshes_[id];
+}
+
+void GlMeshStore::PointInstances(GLuint instanceBuffer, size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const size_t base = first * sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(shaders::kModel0 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(base + offsetof(InstanceData, color)));
+    glVertexAttribPointer(shaders::kInstanceEmissiveLit, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(base + offsetof(InstanceData, emissiveLit)));
+}
+
+} // namespace eng

@@ -1,0 +1,396 @@
+// The GL ES 3.0 renderer. One frame, in order:
+//   shadow map (depth only, from the light) -> opaque scene -> sky where
+//   nothing was drawn -> transparent items far to near -> vignette -> UI.
+// The sky goes after the opaque pass so it only shades uncovered pixels.
+#include "engine/render/camera_math.h"
+#include "engine/render/draw_batcher.h"
+#include "engine/render/gl_headers.h"
+#include "engine/render/gl_mesh_store.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gl_shadow_map.h"
+#include "engine/render/gl_texture_store.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shaders.h"
+#include "engine/render/shadow_fit.h"
+#include "engine/render/ui_geometry.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace eng {
+namespace {
+
+const char* GlErrorName(GLenum e) {
+    switch (e) {
+        case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+        case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+        default: return "unknown GL error";
+    }
+}
+
+struct SceneUniforms {
+    GLint viewProj, shadowMatrix, shadowNormalOffset, lightToward, lightColor, ambientSky, ambientGround;
+    GLint fogColor, fog, cameraPosition, shadowMap, shadowOn, shadowStrength, shadowTexel;
+};
+
+// Texture units: the shadow map keeps unit 1 so UI textures can use unit 0 freely.
+constexpr GLint kShadowUnit = 1;
+
+class GlesRenderer final : public Renderer {
+public:
+    explicit GlesRenderer(const GlesOptions& options) : options_(options) {}
+    ~GlesRenderer() override;
+
+    bool Init();
+
+    MeshId CreateMesh(const MeshData& mesh) override { return meshes_.Create(mesh, instanceBuffer_); }
+    void DestroyMesh(MeshId id) override { meshes_.Destroy(id); }
+    TextureId CreateTexture(int w, int h, const uint8_t* rgba) override { return textures_.Create(w, h, rgba); }
+    void UpdateTexture(TextureId id, int w, int h, const uint8_t* rgba) override { textures_.Update(id, w, h, rgba); }
+    void DestroyTexture(TextureId id) override { textures_.Destroy(id); }
+
+    bool Render(const FrameData& frame, glm::ivec2 drawableSize) override;
+    bool ReadPixels(std::vector<uint8_t>& out, int& width, int& height) override;
+
+    const RenderStats& Stats() const override { return stats_; }
+    bool Ok() const override { return error_.empty(); }
+    const std::string& Error() const override { return error_; }
+
+private:
+    void Fail(std::string message);
+    bool CheckGl(const char* stage);
+    void DrawBatches(const std::vector<DrawBatch>& batches);
+    void ShadowPass(const ShadowFit& fit);
+    void ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit);
+    void SkyPass(const FrameData& frame, const glm::mat4& viewProj);
+    void VignettePass(const Environment& env);
+    void UiPass(const FrameData& frame, glm::ivec2 size);
+
+    GlesOptions options_;
+    bool desktopGl_ = false;
+    GlProgram scene_, depth_, sky_, vignette_, ui_;
+    SceneUniforms su_{};
+    GLint depthViewProj_ = -1, skyInverse_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1;
+    GLint vigIntensity_ = -1, vigSmoothness_ = -1, vigColor_ = -1, uiScreen_ = -1, uiTexture_ = -1;
+
+    GLuint instanceBuffer_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint uiVao_ = 0, uiBuffer_ = 0;
+    GlMeshStore meshes_;
+    GlTextureStore textures_;
+    GlShadowMap shadowMap_;
+    bool shadowsAvailable_ = false;
+
+    DrawBatcher batcher_;
+    std::vector<UiVertex> uiVertices_;
+    std::vector<UiBatch> uiBatches_;
+
+    RenderStats stats_;
+    glm::ivec2 lastSize_{0, 0};
+    GLint targetFramebuffer_ = 0;
+    std::string error_;
+};
+
+GlesRenderer::~GlesRenderer() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (uiBuffer_) glDeleteBuffers(1, &uiBuffer_);
+    if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+void GlesRenderer::Fail(std::string message) {
+    if (!error_.empty()) return; // the first failure is the one worth reading
+    error_ = "renderer: " + std::move(message);
+    std::fprintf(stderr, "%s\n", error_.c_str());
+}
+
+bool GlesRenderer::CheckGl(const char* stage) {
+    GLenum e = glGetError();
+    if (e == GL_NO_ERROR) return true;
+    // Drain the queue so a later check does not blame the next stage.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s (0x%04X) during %s", GlErrorName(e), e, stage);
+    Fail(buf);
+    return false;
+}
+
+bool GlesRenderer::Init() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        Fail("no current GL context");
+        return false;
+    }
+    desktopGl_ = std::strncmp(version, "OpenGL ES", 9) != 0;
+
+    std::string err;
+    if (!scene_.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment, desktopGl_, err) ||
+        !depth_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, desktopGl_, err) ||
+        !sky_.Build("sky", shaders::kFullscreenVertex, shaders::kSkyFragment, desktopGl_, err) ||
+        !vignette_.Build("vignette", shaders::kFullscreenVertex, shaders::kVignetteFragment, desktopGl_, err) ||
+        !ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, desktopGl_, err)) {
+        Fail(err);
+        return false;
+    }
+    su_ = {scene_.Uniform("uViewProj"),      scene_.Uniform("uShadowMatrix"),  scene_.Uniform("uShadowNormalOffset"),
+           scene_.Uniform("uLightToward"),   scene_.Uniform("uLightColor"),    scene_.Uniform("uAmbientSky"),
+           scene_.Uniform("uAmbientGround"), scene_.Uniform("uFogColor"),      scene_.Uniform("uFog"),
+           scene_.Uniform("uCameraPosition"), scene_.Uniform("uShadowMap"),    scene_.Uniform("uShadowOn"),
+           scene_.Uniform("uShadowStrength"), scene_.Uniform("uShadowTexel")};
+    depthViewProj_ = depth_.Uniform("uViewProj");
+    skyInverse_ = sky_.Uniform("uInverseViewProj");
+    skyCamera_ = sky_.Uniform("uCameraPosition");
+    skyTop_ = sky_.Uniform("uSkyTop");
+    skyHorizon_ = sky_.Uniform("uSkyHorizon");
+    vigIntensity_ = vignette_.Uniform("uIntensity");
+    vigSmoothness_ = vignette_.Uniform("uSmoothness");
+    vigColor_ = vignette_.Uniform("uColor");
+    uiScreen_ = ui_.Uniform("uScreenSize");
+    uiTexture_ = ui_.Uniform("uTexture");
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiBuffer_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+    glEnableVertexAttribArray(shaders::kUiPosition);
+    glVertexAttribPointer(shaders::kUiPosition, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(shaders::kUiUv);
+    glVertexAttribPointer(shaders::kUiUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(shaders::kUiColor);
+    glVertexAttribPointer(shaders::kUiColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    // Without a usable shadow map the game still draws, only without shadows.
+    shadowsAvailable_ = shadowMap_.Create(options_.shadowMapSize, err);
+    if (!shadowsAvailable_) std::fprintf(stderr, "renderer: %s; drawing without shadows\n", err.c_str());
+    return CheckGl("renderer setup");
+}
+
+void GlesRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
+    for (const DrawBatch& b : batches) {
+        const GlMesh* mesh = meshes_.Find(b.mesh);
+        if (!mesh) continue;
+        glBindVertexArray(mesh->vao);
+        GlMeshStore::PointInstances(instanceBuffer_, b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, mesh->indexType, nullptr, GLsizei(b.instanceCount));
+        ++stats_.drawCalls;
+    }
+}
+
+void GlesRenderer::ShadowPass(const ShadowFit& fit) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.Framebuffer());
+    glViewport(0, 0, shadowMap_.Size(), shadowMap_.Size());
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // No culling: open meshes such as planes must cast too. The slope-scaled
+    // offset plus the receivers' normal offset keep faces from self-shadowing.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_.Use();
+    glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(fit.viewProj));
+    DrawBatches(batcher_.Shadow());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(targetFramebuffer_));
+}
+
+void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit) {
+    const Environment& env = frame.env;
+    scene_.Use();
+    glm::vec3 toward = glm::length(env.lightDirection) > 0.0f ? -glm::normalize(env.lightDirection) : glm::vec3(0, 1, 0);
+    // Depth-range and [-1,1] to [0,1] texture space in one matrix.
+    glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    glm::mat4 shadowMatrix = fit ? bias * fit->viewProj : glm::mat4(1.0f);
+    glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(su_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(su_.shadowNormalOffset, fit ? fit->texelWorldSize * 1.5f : 0.0f);
+    glUniform3fv(su_.lightToward, 1, glm::value_ptr(toward));
+    glm::vec3 light = env.lightColor * env.lightIntensity;
+    glUniform3fv(su_.lightColor, 1, glm::value_ptr(light));
+    glUniform3fv(su_.ambientSky, 1, glm::value_ptr(env.ambientSky));
+    glUniform3fv(su_.ambientGround, 1, glm::value_ptr(env.ambientGround));
+    glUniform3fv(su_.fogColor, 1, glm::value_ptr(env.fogColor));
+    bool fogOn = env.fogEnd > env.fogStart;
+    glUniform2f(su_.fog, env.fogStart, fogOn ? 1.0f / (env.fogEnd - env.fogStart) : 0.0f);
+    glUniform3fv(su_.cameraPosition, 1, glm::value_ptr(frame.camera.position));
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(su_.shadowMap, kShadowUnit);
+    glUniform1f(su_.shadowOn, fit ? 1.0f : 0.0f);
+    glUniform1f(su_.shadowStrength, glm::clamp(env.shadowStrength, 0.0f, 1.0f));
+    float texel = shadowMap_.Size() > 0 ? 1.0f / float(shadowMap_.Size()) : 0.0f;
+    glUniform2f(su_.shadowTexel, texel, texel);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The mirrored view (see camera_math.h) turns outward faces clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    DrawBatches(batcher_.Opaque());
+}
+
+void GlesRenderer::SkyPass(const FrameData& frame, const glm::mat4& viewProj) {
+    sky_.Use();
+    glm::mat4 inverse = glm::inverse(viewProj);
+    glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(skyCamera_, 1, glm::value_ptr(frame.camera.position));
+    glUniform3fv(skyTop_, 1, glm::value_ptr(frame.env.skyTop));
+    glUniform3fv(skyHorizon_, 1, glm::value_ptr(frame.env.skyHorizon));
+    // The triangle sits at the far plane: it only lands where the depth is still clear.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void GlesRenderer::VignettePass(const Environment& env) {
+    vignette_.Use();
+    glUniform1f(vigIntensity_, glm::clamp(env.vignetteIntensity, 0.0f, 1.0f));
+    glUniform1f(vigSmoothness_, 0.2f);
+    glUniform3fv(vigColor_, 1, glm::value_ptr(env.vignetteColor));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void GlesRenderer::UiPass(const FrameData& frame, glm::ivec2 size) {
+    BuildUiGeometry(frame.ui, uiVertices_, uiBatches_);
+    if (uiVertices_.empty()) return;
+    ui_.Use();
+    glUniform2f(uiScreen_, float(size.x), float(size.y));
+    glUniform1i(uiTexture_, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // Textures are premultiplied; destination alpha is left alone so the window stays opaque.
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& b : uiBatches_) {
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(b.texture));
+        glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(b.vertexCount));
+        ++stats_.drawCalls;
+    }
+}
+
+bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
+    if (!error_.empty()) return false;
+    stats_ = {};
+    if (size.x <= 0 || size.y <= 0) return true; // minimised: nothing to draw into
+    lastSize_ = size;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &targetFramebuffer_);
+
+    float aspect = float(size.x) / float(size.y);
+    glm::mat4 viewProj = ViewProjection(frame.camera, aspect);
+    bool shadows = frame.env.shadows && shadowsAvailable_ && frame.env.lightIntensity > 0.0f;
+    ShadowFit fit;
+    if (shadows) fit = FitShadow(frame.camera, aspect, frame.env, shadowMap_.Size());
+
+    BatchInput input;
+    input.viewProj = viewProj;
+    input.cameraPosition = frame.camera.position;
+    input.cameraForward = frame.camera.rotation * glm::vec3(0, 0, 1);
+    input.shadows = shadows;
+    input.lightViewProj = fit.viewProj;
+    batcher_.Build(frame.items, input, meshes_.Bounds());
+    stats_.instances = int(batcher_.VisibleCount());
+    stats_.shadowCasters = int(batcher_.ShadowCasterCount());
+    stats_.uiQuads = int(frame.ui.size());
+
+    const auto& instances = batcher_.Instances();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(InstanceData)), instances.data(), GL_STREAM_DRAW);
+
+    if (shadows && !batcher_.Shadow().empty()) {
+        ShadowPass(fit);
+        if (!CheckGl("the shadow pass")) return false;
+    } else if (shadows) {
+        // Nothing casts: an empty map would still be sampled, so skip the lookups instead.
+        shadows = false;
+    }
+
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    ScenePass(frame, viewProj, shadows ? &fit : nullptr);
+    SkyPass(frame, viewProj);
+    if (!batcher_.Transparent().empty()) {
+        scene_.Use();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        DrawBatches(batcher_.Transparent());
+    }
+    if (!CheckGl("the scene pass")) return false;
+
+    if (frame.env.vignetteIntensity > 0.0f) VignettePass(frame.env);
+    UiPass(frame, size);
+
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    return CheckGl("the 2D pass");
+}
+
+bool GlesRenderer::ReadPixels(std::vector<uint8_t>& out, int& width, int& height) {
+    width = lastSize_.x;
+    height = lastSize_.y;
+    out.assign(size_t(width) * size_t(height) * 4, 0);
+    if (!error_.empty() || out.empty()) return false;
+    std::vector<uint8_t> raw(out.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (!CheckGl("reading pixels")) return false;
+    size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&out[size_t(y) * row], &raw[size_t(height - 1 - y) * row], row);
+    }
+    // Blended pixels can leave alpha below 255 in the read-back; a screenshot is opaque.
+    for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Renderer> Renderer::CreateGles(const GlesOptions& options) {
+    auto renderer = std::make_unique<GlesRenderer>(options);
+    renderer->Init();
+    return renderer;
+}
+
+} // namespace eng

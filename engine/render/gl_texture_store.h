@@ -1,0 +1,33 @@
+#pragma once
+// GPU textures by id. Pixels are premultiplied by alpha on upload so filtered
+// edges of sprites and text never pick up the colour of transparent texels;
+// the UI pass blends accordingly.
+#include "engine/render/frame_data.h"
+#include "engine/render/gl_headers.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+class GlTextureStore {
+public:
+    GlTextureStore();
+    GlTextureStore(const GlTextureStore&) = delete;
+    GlTextureStore& operator=(const GlTextureStore&) = delete;
+    ~GlTextureStore();
+
+    TextureId Create(int width, int height, const uint8_t* rgba);
+    void Update(TextureId id, int width, int height, const uint8_t* rgba);
+    void Destroy(TextureId id);
+    // 0 and unknown ids give the white texture.
+    GLuint Get(TextureId id) const;
+
+private:
+    void Upload(GLuint texture, int width, int height, const uint8_t* rgba);
+
+    std::vector<GLuint> textures_; // indexed by TextureId; slot 0 is white
+    std::vector<uint8_t> scratch_;
+};
+
+} // namespace eng

@@ -1,0 +1,61 @@
+#pragma once
+// The presentation backend. A Renderer owns GPU resources addressed by plain
+// ids and draws one FrameData per call; it never sees scene objects.
+//
+// Call order per frame: Render, optionally ReadPixels, then the window's Swap
+// (the back buffer is undefined after a swap).
+#include "engine/render/frame_data.h"
+
+#include <glm/vec2.hpp>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct RenderStats {
+    int drawCalls = 0;      // every glDraw* of the last frame, all passes
+    int instances = 0;      // 3D items drawn in the camera passes
+    int shadowCasters = 0;  // 3D items drawn into the shadow map
+    int uiQuads = 0;
+};
+
+struct GlesOptions {
+    int shadowMapSize = 2048;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Ids are never 0 and never reused; a mesh without triangles still gets an id (and draws nothing).
+    virtual MeshId CreateMesh(const MeshData& mesh) = 0;
+    virtual void DestroyMesh(MeshId id) = 0;
+    // rgba: width * height * 4 bytes, top row first (the order PNG files and text images come in).
+    virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    // May change the size. An unknown id is ignored.
+    virtual void UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba) = 0;
+    virtual void DestroyTexture(TextureId id) = 0;
+
+    // Draws the frame into the current framebuffer. Returns false (and draws
+    // nothing more from then on) once the renderer has failed; Error() says why.
+    virtual bool Render(const FrameData& frame, glm::ivec2 drawableSize) = 0;
+
+    // The last rendered frame, top row first, alpha forced to 255. out is resized.
+    virtual bool ReadPixels(std::vector<uint8_t>& out, int& width, int& height) = 0;
+
+    virtual const RenderStats& Stats() const = 0;
+    virtual bool Ok() const = 0;
+    virtual const std::string& Error() const = 0;
+
+    // Accepts everything, draws nothing: for headless runs and tests of code
+    // that only needs a renderer to talk to. ReadPixels gives a black image of
+    // the last drawable size.
+    static std::unique_ptr<Renderer> CreateNull();
+    // Needs a current GL ES 3.0 (or desktop 3.3 core) context. Check Ok():
+    // shader compile or link failures leave a renderer that refuses to draw.
+    static std::unique_ptr<Renderer> CreateGles(const GlesOptions& options = {});
+};
+
+} // namespace eng

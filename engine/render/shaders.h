@@ -1,0 +1,30 @@
+#pragma once
+// GLSL ES 3.00 sources (the #version line is added when compiling).
+// Attribute locations are fixed here and shared with the vertex layouts in
+// gl_mesh_store.cpp and gl_renderer.cpp.
+
+namespace eng::shaders {
+
+enum Attribute : unsigned {
+    kPosition = 0,
+    kNormal = 1,
+    kColor = 2,
+    kModel0 = 3, // four columns: 3..6
+    kInstanceColor = 7,
+    kInstanceEmissiveLit = 8,
+    kUiPosition = 0,
+    kUiUv = 1,
+    kUiColor = 2,
+};
+
+extern const char* const kSceneVertex;
+extern const char* const kSceneFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kFullscreenVertex;
+extern const char* const kSkyFragment;
+extern const char* const kVignetteFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+} // namespace eng::shaders

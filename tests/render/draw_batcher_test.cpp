@@ -1,0 +1,150 @@
+#include "engine/render/camera_math.h"
+#include "engine/render/draw_batcher.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <set>
+
+namespace eng {
+namespace {
+
+DrawItem Item(MeshId mesh, glm::vec3 at, glm::vec4 color = glm::vec4(1), bool castShadow = true) {
+    DrawItem d;
+    d.mesh = mesh;
+    d.model = glm::translate(glm::mat4(1.0f), at);
+    d.material.color = color;
+    d.castShadow = castShadow;
+    return d;
+}
+
+BatchInput LookAlongZ(bool shadows = false) {
+    CameraView cam;
+    BatchInput in;
+    in.viewProj = ViewProjection(cam, 0.5625f);
+    in.cameraPosition = cam.position;
+    in.cameraForward = {0, 0, 1};
+    in.shadows = shadows;
+    // A generous box for the light: everything near the track casts.
+    in.lightViewProj = glm::ortho(-200.0f, 200.0f, -200.0f, 200.0f, -200.0f, 200.0f);
+    return in;
+}
+
+std::vector<MeshBounds> UnitBounds(int meshes) {
+    std::vector<MeshBounds> b(size_t(meshes) + 1);
+    b[0].radius = -1.0f;
+    for (int i = 1; i <= meshes; ++i) b[size_t(i)] = {glm::vec3(0), 0.9f};
+    return b;
+}
+
+TEST(DrawBatcher, OpaqueItemsGroupByMeshWhateverTheirColours) {
+    std::vector<DrawItem> items;
+    for (int i = 0; i < 3000; ++i) {
+        glm::vec4 color(float(i % 7) / 7.0f, 0.5f, 1.0f, 1.0f);
+        // x encodes the mesh so the check below can tell which item an instance came from.
+        items.push_back(Item(MeshId(1 + i % 30), {float(i % 30 - 15) * 0.1f, 0, 5.0f + float(i / 30)}, color));
+        items.back().material.lit = (i % 3) != 0;
+    }
+    DrawBatcher b;
+    auto bounds = UnitBounds(30);
+    b.Build(items, LookAlongZ(), bounds);
+
+    ASSERT_EQ(b.Opaque().size(), 30u);
+    std::set<MeshId> meshes;
+    uint32_t total = 0;
+    for (const DrawBatch& batch : b.Opaque()) {
+        meshes.insert(batch.mesh);
+        total += batch.instanceCount;
+        // Every instance in the batch is an item of that mesh, with its own colour and lit flag.
+        for (uint32_t k = 0; k < batch.instanceCount; ++k) {
+            const InstanceData& inst = b.Instances()[batch.firstInstance + k];
+            EXPECT_EQ(MeshId(1 + std::lround(inst.model[3].x * 10.0f + 15.0f)), batch.mesh);
+        }
+    }
+    EXPECT_EQ(meshes.size(), 30u);
+    EXPECT_EQ(total, 3000u);
+    EXPECT_EQ(b.VisibleCount(), 3000u);
+    EXPECT_TRUE(b.Transparent().empty());
+    EXPECT_TRUE(b.Shadow().empty()); // shadows were off
+
+    // Instance payload: the first item is mesh 1, colour (0, .5, 1), unlit.
+    const InstanceData& first = b.Instances()[b.Opaque()[0].firstInstance];
+    EXPECT_EQ(b.Opaque()[0].mesh, 1u);
+    EXPECT_EQ(first.color, glm::vec4(0, 0.5f, 1, 1));
+    EXPECT_EQ(first.emissiveLit.a, 0.0f);
+}
+
+TEST(DrawBatcher, TransparentItemsGoFarToNearAndOnlyNeighboursShareADraw) {
+    std::vector<DrawItem> items = {
+        Item(1, {0, 0, 10}, {1, 0, 0, 0.5f}), Item(2, {0, 0, 30}, {0, 1, 0, 0.5f}),
+        Item(1, {0, 0, 20}, {0, 0, 1, 0.5f}), Item(1, {0, 0, 25}, {1, 1, 0, 0.5f}),
+        Item(1, {0, 0, 15}, {1, 1, 1, 1.0f}), // opaque
+        Item(2, {0, 0, 12}, {1, 0, 1, 0.0f}), // fully transparent: nothing to draw
+    };
+    DrawBatcher b;
+    auto bounds = UnitBounds(2);
+    b.Build(items, LookAlongZ(), bounds);
+
+    std::vector<float> depths;
+    for (const DrawBatch& batch : b.Transparent()) {
+        for (uint32_t k = 0; k < batch.instanceCount; ++k) depths.push_back(b.Instances()[batch.firstInstance + k].model[3].z);
+    }
+    EXPECT_EQ(depths, (std::vector<float>{30, 25, 20, 10}));
+    // 30 (mesh 2) | 25, 20, 10 (mesh 1): merging across the mesh-2 item would break the order.
+    ASSERT_EQ(b.Transparent().size(), 2u);
+    EXPECT_EQ(b.Transparent()[1].instanceCount, 3u);
+    EXPECT_EQ(b.Opaque().size(), 1u);
+}
+
+TEST(DrawBatcher, CullsOutsideTheViewAndDropsUnknownMeshes) {
+    std::vector<DrawItem> items = {
+        Item(1, {0, 0, 10}),   // ahead: drawn
+        Item(1, {0, 0, -10}),  // behind the camera
+        Item(1, {500, 0, 10}), // far off to the side
+        Item(1, {0, 0, 0.5f}), // straddles the near plane: its sphere still reaches into view
+        Item(7, {0, 0, 10}),   // no such mesh
+        Item(0, {0, 0, 10}),   // no mesh at all
+    };
+    DrawBatcher b;
+    auto bounds = UnitBounds(1);
+    b.Build(items, LookAlongZ(), bounds);
+    ASSERT_EQ(b.Opaque().size(), 1u);
+    EXPECT_EQ(b.Opaque()[0].instanceCount, 2u);
+    EXPECT_EQ(b.VisibleCount(), 2u);
+}
+
+TEST(DrawBatcher, ShadowCastersAreTheOpaqueItemsThatCastInsideTheLightBox) {
+    std::vector<DrawItem> items = {
+        Item(1, {0, 0, 10}),
+        Item(1, {0, 0, -10}),                // behind the camera, but its shadow may fall into view
+        Item(1, {0, 0, 12}, glm::vec4(1), false),
+        Item(1, {0, 0, 14}, {1, 1, 1, 0.5f}), // transparent: no shadow
+        Item(1, {900, 0, 0}),                 // outside the light box
+    };
+    DrawBatcher b;
+    auto bounds = UnitBounds(1);
+    b.Build(items, LookAlongZ(true), bounds);
+    ASSERT_EQ(b.Shadow().size(), 1u);
+    EXPECT_EQ(b.Shadow()[0].instanceCount, 2u);
+    EXPECT_EQ(b.ShadowCasterCount(), 2u);
+    std::set<float> zs;
+    for (uint32_t k = 0; k < 2; ++k) zs.insert(b.Instances()[b.Shadow()[0].firstInstance + k].model[3].z);
+    EXPECT_EQ(zs, (std::set<float>{10, -10}));
+}
+
+TEST(DrawBatcher, ScaledItemsAreCulledByTheirScaledBounds) {
+    // A unit mesh scaled 50 times, centred well off to the side, still reaches into view.
+    std::vector<DrawItem> items = {Item(1, {60, 0, 40})};
+    items[0].model = glm::scale(items[0].model, glm::vec3(50.0f));
+    DrawBatcher b;
+    auto bounds = UnitBounds(1);
+    b.Build(items, LookAlongZ(), bounds);
+    EXPECT_EQ(b.VisibleCount(), 1u);
+    items[0].model = glm::translate(glm::mat4(1.0f), glm::vec3(60, 0, 40));
+    b.Build(items, LookAlongZ(), bounds);
+    EXPECT_EQ(b.VisibleCount(), 0u);
+}
+
+} // namespace
+} // namespace eng

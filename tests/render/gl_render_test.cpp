@@ -1,0 +1,298 @@
+// Pictures from the real GL renderer (Mesa under Xvfb in CI), checked by
+// regions rather than golden images so shading tweaks do not break them.
+#include "tests/render/gl_fixture.h"
+
+#include "engine/render/camera_math.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/image_io.h"
+#include "engine/render/mesh_gen.h"
+#include "engine/render/shaders.h"
+
+#include <SDL2/SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cstdlib>
+
+namespace eng::testing {
+namespace {
+
+// Setting PIPDASH_TEST_SHOTS to a folder keeps each test's picture there, for a look by eye.
+void KeepShot(const std::vector<uint8_t>& rgba, int w, int h, const char* name) {
+    const char* dir = std::getenv("PIPDASH_TEST_SHOTS");
+    if (dir && *dir) WritePng(std::string(dir) + "/" + name + ".png", rgba.data(), w, h);
+}
+
+DrawItem Item(MeshId mesh, glm::vec3 at, glm::vec4 color, glm::vec3 scale = glm::vec3(1)) {
+    DrawItem d;
+    d.mesh = mesh;
+    d.model = glm::scale(glm::translate(glm::mat4(1.0f), at), scale);
+    d.material.color = color;
+    return d;
+}
+
+// A red box on a wide ground, a blue ball to its right; the camera stands
+// behind and above, looking along +Z and a little down. The light comes from
+// the left (it travels toward +X), so the box's shadow falls to its right.
+class SceneTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        plane_ = renderer_->CreateMesh(MakePlane({60, 60}));
+        box_ = renderer_->CreateMesh(MakeBox({1.5f, 1.5f, 1.5f}));
+        sphere_ = renderer_->CreateMesh(MakeSphere(2, 0.6f));
+        frame_.camera.position = {0, 4, -9};
+        frame_.camera.rotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0));
+        frame_.env.lightDirection = glm::normalize(glm::vec3(0.8f, -1.0f, 0.2f));
+        frame_.items = {
+            Item(plane_, {0, 0, 0}, {0.55f, 0.80f, 0.45f, 1}),
+            Item(box_, {0, 0.75f, 0}, {0.90f, 0.15f, 0.12f, 1}),
+            Item(sphere_, kSphereAt, {0.15f, 0.30f, 0.95f, 1}),
+        };
+    }
+
+    glm::ivec2 Screen(glm::vec3 world) const {
+        glm::vec3 s = WorldToScreen(frame_.camera, {540, 960}, world);
+        return {int(s.x), int(s.y)};
+    }
+
+    static constexpr glm::vec3 kSphereAt{3.0f, 0.6f, 1.5f};
+    MeshId plane_ = 0, box_ = 0, sphere_ = 0;
+    FrameData frame_;
+};
+
+TEST_F(SceneTest, SkyAboveLitAndShadowedGroundBelowObjectsWhereTheyStand) {
+    Draw(frame_);
+    KeepShot(pixels_, width_, height_, "scene");
+
+    glm::vec3 sky = Mean(270, 940);
+    EXPECT_GT(sky.b, sky.r + 0.1f) << "the top of the picture is sky blue";
+    EXPECT_GT(Luma(sky), 0.5f);
+
+    glm::vec3 ground = Mean(270, 20);
+    EXPECT_GT(ground.g, ground.b) << "the bottom of the picture is the green ground";
+    EXPECT_GT(ground.g, ground.r);
+
+    // Two ground points at the same distance: left of the box in light,
+    // right of it inside the box's shadow.
+    glm::vec3 lit = Mean(Screen({-1.5f, 0, 0.2f}).x, Screen({-1.5f, 0, 0.2f}).y, 3);
+    glm::vec3 shaded = Mean(Screen({1.5f, 0, 0.2f}).x, Screen({1.5f, 0, 0.2f}).y, 3);
+    EXPECT_LT(Luma(shaded), 0.85f * Luma(lit)) << "lit " << Luma(lit) << " shadowed " << Luma(shaded);
+    EXPECT_GT(shaded.g, shaded.b) << "a shadow darkens the ground, it does not replace it";
+
+    glm::ivec2 boxFront = Screen({0, 0.75f, -0.75f});
+    glm::vec3 box = Mean(boxFront.x, boxFront.y, 3);
+    EXPECT_GT(box.r, 2.0f * box.g);
+    EXPECT_GT(box.r, 2.0f * box.b);
+
+    // +X shows on the right: the ball is blue where it stands and nothing is blue in its mirror image.
+    glm::ivec2 ball = Screen(kSphereAt);
+    ASSERT_GT(ball.x, 270 + 40);
+    glm::vec3 right = Mean(ball.x, ball.y, 2);
+    glm::vec3 mirrored = Mean(540 - ball.x, ball.y, 2);
+    EXPECT_GT(right.b, right.r + 0.25f);
+    EXPECT_LT(mirrored.b, mirrored.g) << "the left half shows ground where the ball would be if X were mirrored";
+}
+
+TEST_F(SceneTest, ShadowsCanBeSwitchedOff) {
+    frame_.env.shadows = false;
+    Draw(frame_);
+    glm::ivec2 l = Screen({-1.5f, 0, 0.2f}), r = Screen({1.5f, 0, 0.2f});
+    EXPECT_NEAR(Luma(Mean(l.x, l.y, 3)), Luma(Mean(r.x, r.y, 3)), 0.02f);
+}
+
+TEST_F(SceneTest, VignetteDarkensTheCornersNotTheCentre) {
+    Draw(frame_);
+    std::vector<uint8_t> plain = pixels_;
+    auto plainAt = [&](int x, int y) {
+        const uint8_t* p = &plain[(size_t(height_ - 1 - y) * size_t(width_) + size_t(x)) * 4];
+        return Luma(glm::vec3(p[0], p[1], p[2]) / 255.0f);
+    };
+    frame_.env.vignetteIntensity = 0.225f;
+    Draw(frame_);
+    KeepShot(pixels_, width_, height_, "vignette");
+    for (glm::ivec2 corner : {glm::ivec2(2, 2), glm::ivec2(537, 2), glm::ivec2(2, 957), glm::ivec2(537, 957)}) {
+        EXPECT_LT(Luma(At(corner.x, corner.y)), 0.85f * plainAt(corner.x, corner.y)) << corner.x << "," << corner.y;
+    }
+    EXPECT_NEAR(Luma(At(270, 480)), plainAt(270, 480), 0.01f);
+}
+
+TEST_F(SceneTest, ThousandsOfRepeatedMeshesTakeFewDrawCalls) {
+    std::vector<MeshId> meshes;
+    for (int i = 0; i < 30; ++i) meshes.push_back(renderer_->CreateMesh(MakeCylinder(6 + i, 0.3f, 0.6f)));
+    for (int i = 0; i < 3000; ++i) {
+        glm::vec3 at(float(i % 10) - 4.5f, 0.3f, 2.0f + float(i / 10) * 0.5f);
+        frame_.items.push_back(Item(meshes[size_t(i % 30)], at, {float(i % 3) / 2.0f, 0.6f, 0.3f, i % 50 ? 1.0f : 0.6f}));
+    }
+    Draw(frame_);
+    KeepShot(pixels_, width_, height_, "crowd");
+    const RenderStats& s = renderer_->Stats();
+    EXPECT_GT(s.instances, 500);
+    EXPECT_LE(s.drawCalls, 150);
+}
+
+TEST_F(SceneTest, OutwardFacesAreTheOnesDrawn) {
+    // A cube whose near face (-Z) is red and far face (+Z) blue, seen from in
+    // front: culling the wrong side would show the far face from inside.
+    MeshData cube = MakeBox();
+    for (size_t i = 0; i < cube.positions.size(); ++i) {
+        float nz = cube.normals[i].z;
+        cube.colors.push_back(nz < -0.5f ? glm::vec4(1, 0, 0, 1) : nz > 0.5f ? glm::vec4(0, 0, 1, 1) : glm::vec4(0.5f));
+    }
+    MeshId id = renderer_->CreateMesh(cube);
+    FrameData f;
+    f.camera.position = {0, 0, -4};
+    DrawItem d = Item(id, {0, 0, 0}, glm::vec4(1));
+    d.material.lit = false;
+    f.items = {d};
+    f.env.fogEnd = 0; // no fog
+    Draw(f);
+    glm::vec3 c = Mean(270, 480);
+    EXPECT_GT(c.r, 0.9f);
+    EXPECT_LT(c.b, 0.1f);
+}
+
+TEST_F(SceneTest, ResizedFramebufferKeepsTheAspect) {
+    // An unlit white ball on black, straight ahead: round at any window shape.
+    FrameData f;
+    f.camera.position = {0, 0, -6};
+    f.env.skyTop = f.env.skyHorizon = glm::vec3(0);
+    f.env.fogEnd = 0;
+    DrawItem ball = Item(renderer_->CreateMesh(MakeSphere(3, 1.0f)), {0, 0, 0}, glm::vec4(1));
+    ball.material.lit = false;
+    f.items = {ball};
+
+    auto extent = [&](bool horizontal) {
+        int n = 0;
+        int len = horizontal ? width_ : height_;
+        for (int i = 0; i < len; ++i) {
+            glm::vec3 p = horizontal ? At(i, height_ / 2) : At(width_ / 2, i);
+            if (p.r > 0.5f) ++n;
+        }
+        return n;
+    };
+
+    Draw(f);
+    int tallW = extent(true), tallH = extent(false);
+    EXPECT_NEAR(tallW, tallH, 2);
+
+    SDL_SetWindowSize(window_->Handle(), 960, 540);
+    for (int i = 0; i < 100 && window_->DrawableSize() != glm::ivec2(960, 540); ++i) {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    ASSERT_EQ(window_->DrawableSize(), glm::ivec2(960, 540));
+    // Mesa picks up the new back-buffer size at a swap, as it does in the running game.
+    window_->Swap();
+    Draw(f, window_->DrawableSize());
+    KeepShot(pixels_, width_, height_, "wide");
+    int wideW = extent(true), wideH = extent(false);
+    EXPECT_NEAR(wideW, wideH, 2);
+    // The vertical field of view is kept, so the ball shrinks with the window's height.
+    EXPECT_NEAR(float(wideH) / float(tallH), 540.0f / 960.0f, 0.02f);
+}
+
+TEST_F(GlTest, UiFillsAndTexturesDrawAsTheySay) {
+    FrameData f;
+    f.env.skyTop = f.env.skyHorizon = glm::vec3(0);
+
+    UiQuad bar;
+    bar.center = {270, 800};
+    bar.size = {200, 100};
+    bar.fill = FillMethod::Horizontal;
+    bar.fillAmount = 0.5f;
+
+    UiQuad dial;
+    dial.center = {270, 550};
+    dial.size = {200, 200};
+    dial.fill = FillMethod::Radial360;
+    dial.fillOrigin = FillOrigin::Top;
+    dial.fillAmount = 0.25f;
+    dial.tint = {1, 1, 0, 1};
+
+    // 2x2 image, top row first: red, green / blue, white.
+    const uint8_t image[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    UiQuad pic;
+    pic.center = {270, 250};
+    pic.size = {200, 200};
+    pic.texture = renderer_->CreateTexture(2, 2, image);
+
+    UiQuad glass;
+    glass.center = {100, 100};
+    glass.size = {60, 60};
+    glass.tint = {1, 1, 1, 0.5f};
+
+    f.ui = {bar, dial, pic, glass};
+    Draw(f);
+    KeepShot(pixels_, width_, height_, "ui");
+
+    EXPECT_GT(Luma(Mean(220, 800)), 0.95f) << "left half of the bar is filled";
+    EXPECT_LT(Luma(Mean(320, 800)), 0.05f) << "right half is empty";
+
+    glm::vec3 topRight = Mean(320, 600), topLeft = Mean(220, 600), bottomRight = Mean(320, 500);
+    EXPECT_GT(topRight.r + topRight.g, 1.9f) << "a quarter from the top, clockwise: the top-right quadrant";
+    EXPECT_LT(Luma(topLeft), 0.05f);
+    EXPECT_LT(Luma(bottomRight), 0.05f);
+
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 0.05f; };
+    EXPECT_TRUE(near(Mean(220, 300), {1, 0, 0})) << "the image's top-left texel shows top-left";
+    EXPECT_TRUE(near(Mean(320, 300), {0, 1, 0}));
+    EXPECT_TRUE(near(Mean(220, 200), {0, 0, 1}));
+    EXPECT_TRUE(near(Mean(320, 200), {1, 1, 1}));
+
+    EXPECT_NEAR(Luma(Mean(100, 100)), 0.5f, 0.03f) << "half-transparent white over black";
+    EXPECT_EQ(renderer_->Stats().uiQuads, 4);
+}
+
+TEST_F(GlTest, UiDrawsOverTheVignette) {
+    FrameData f;
+    f.env.skyTop = f.env.skyHorizon = glm::vec3(1);
+    f.env.vignetteIntensity = 1.0f;
+    UiQuad corner;
+    corner.center = {20, 20};
+    corner.size = {30, 30};
+    f.ui = {corner};
+    Draw(f);
+    EXPECT_GT(Luma(At(20, 20)), 0.98f);
+    EXPECT_LT(Luma(At(60, 60)), 0.7f);
+}
+
+TEST_F(GlTest, BrokenShadersAreReportedWithTheirName) {
+    GlProgram program;
+    std::string error;
+    EXPECT_FALSE(program.Build("test program", "void main() { gl_Position = vec4(undefinedThing); }",
+                               shaders::kUiFragment, false, error));
+    EXPECT_NE(error.find("vertex shader of 'test program' failed to compile"), std::string::npos) << error;
+    EXPECT_NE(error.find("undefinedThing"), std::string::npos) << error;
+}
+
+TEST(GlesRenderer, WithoutAContextItRefusesToDraw) {
+    auto renderer = Renderer::CreateGles();
+    EXPECT_FALSE(renderer->Ok());
+    EXPECT_NE(renderer->Error().find("no current GL context"), std::string::npos) << renderer->Error();
+    EXPECT_FALSE(renderer->Render(FrameData{}, {64, 64}));
+}
+
+TEST(NullRenderer, AcceptsEverythingAndDrawsNothing) {
+    auto r = Renderer::CreateNull();
+    MeshId a = r->CreateMesh(MakeBox()), b = r->CreateMesh(MeshData{});
+    TextureId t = r->CreateTexture(1, 1, nullptr);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(b, a);
+    EXPECT_NE(t, 0u);
+    FrameData f;
+    f.items.push_back(Item(a, {0, 0, 5}, glm::vec4(1)));
+    EXPECT_TRUE(r->Render(f, {8, 4}));
+    EXPECT_EQ(r->Stats().drawCalls, 0);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(r->ReadPixels(px, w, h));
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 4);
+    ASSERT_EQ(px.size(), 8u * 4u * 4u);
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[3], 255);
+}
+
+} // namespace
+} // namespace eng::testing
