@@ -1,0 +1,210 @@
+#pragma once
+// The interface controller of one load of the scene: start screen, level
+// label, end panels, settings panel and reloads (ui_manager.cpp); tap gauge,
+// brain scale, streak display, turbo badge, hit effect and haptics
+// (ui_manager_gauges.cpp); luck wheel and money texts (ui_manager_wheel.cpp);
+// settings switches, links and promo video (ui_manager_settings.cpp); the
+// domino choice panel (ui_manager_dominos.cpp).
+//
+// Other behaviours reach it through GameController::Instance->uIManager. Every
+// reference is set by the scene; a missing one leaves the step that needs it
+// undone.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/data/data_types.h"
+#include "engine/routine/routine.h"
+
+namespace eng {
+class Object;
+class Image;
+class Text;
+class RectTransform;
+class Animator;
+class VideoPlayer;
+class PostProcessVolume;
+struct Sprite;
+struct VideoClip;
+struct FeedbackSet;
+} // namespace eng
+
+namespace pip {
+
+class GameController;
+class CharacterControl;
+class MissingPartGenerator;
+class RandomDominoPositioner;
+
+class UIManager : public eng::Behaviour {
+public:
+    // --- fields, in their declared order ---
+    eng::Handle<GameController> gameController; // no operation uses it
+    eng::AssetRef<eng::FeedbackSet> successHapticsFeedback;
+    eng::AssetRef<eng::FeedbackSet> failureHapticsFeedback;
+    eng::Handle<eng::Object> gamePlayPanel; // no operation uses it
+    eng::Handle<eng::Object> tapToStart;
+    eng::Handle<eng::Object> rateButton;
+    eng::Handle<eng::Object> progressHolder;
+    eng::Handle<eng::Image> progressImage;
+    eng::Handle<eng::Text> streakText;
+    eng::Handle<eng::Object> streakIcon;
+    eng::Handle<eng::Object> handIcon;
+    eng::Handle<eng::Text> currentLevelText;
+    eng::Handle<eng::Object> AllStartsUI;
+    eng::Handle<eng::Image> levelStar1; // no operation uses the stars
+    eng::Handle<eng::Image> levelStar2;
+    eng::Handle<eng::Image> levelStar3;
+    eng::Handle<eng::Object> BrainScaleGO;
+    eng::Handle<eng::Image> BrainScale;
+    eng::Handle<eng::RectTransform> Turbo;
+    eng::Handle<eng::Object> globalVolume;
+    // Looked up on globalVolume by every hit effect; not scene data.
+    eng::Handle<eng::PostProcessVolume> vignette;
+    eng::Handle<eng::Object> gameOverLostPanel;
+    eng::Handle<eng::Object> gameOverWonPanel;
+    eng::Handle<eng::Object> settingsPanel;
+    std::vector<eng::AssetRef<eng::VideoClip>> promoVids;
+    std::vector<std::string> promoVidLinks;
+    eng::Handle<eng::VideoPlayer> videoPlayer;
+    eng::Handle<eng::Object> joyStick; // no operation uses it
+    // The domino choice panel: children 0..2 of dominosPanel are the tiles.
+    eng::Handle<eng::Object> dominosPanel;
+    eng::Handle<RandomDominoPositioner> randomDominoPositioner;
+    eng::Handle<MissingPartGenerator> currentDominoTrackScript; // set by code
+    eng::Handle<eng::Text> d1;
+    eng::Handle<eng::Text> d2;
+    eng::Handle<eng::Text> d3;
+    eng::Handle<eng::Object> d1right;
+    eng::Handle<eng::Object> d1left;
+    eng::Handle<eng::Object> d2right;
+    eng::Handle<eng::Object> d2left;
+    eng::Handle<eng::Object> d3right;
+    eng::Handle<eng::Object> d3left;
+    eng::Handle<eng::Object> moneyHolder; // no operation uses it
+    eng::Handle<eng::Text> money;
+    eng::Handle<eng::Text> stageMoney;
+    eng::Handle<eng::Text> multipliedStageMoney;
+    double multipliedMoney = 0; // set by code
+    eng::Handle<eng::Object> EarningsPanel; // no operation uses it
+    eng::Handle<eng::RectTransform> luckWheel; // no operation uses it
+    eng::Handle<eng::RectTransform> luckWheelController;
+    eng::Handle<eng::Animator> luckWheelArrowAnimator;
+    float minWheelRotation = 0; // degrees; the scene sets the swing
+    float maxWheelRotation = 0;
+    float WheelSpeed = 0; // degrees per second
+    eng::Handle<eng::Image> MusicButton;
+    eng::Handle<eng::RectTransform> MusicKnob;
+    eng::Handle<eng::Image> SoundButton;
+    eng::Handle<eng::RectTransform> soundKnob;
+    eng::Handle<eng::Image> VibrationButton;
+    eng::Handle<eng::RectTransform> VibrationKnob;
+    eng::AssetRef<eng::Sprite> greenImage;
+    eng::AssetRef<eng::Sprite> purpleImage;
+    int32_t currentVideo = 0;       // set by code
+    bool isLuckWheelClicked = false; // set by code
+    bool running = false;            // a hit effect is fading in
+    eng::RoutineHandle blinkingSequence; // set by code
+    eng::Handle<CharacterControl> characterControl; // set by code
+
+    // --- engine entry points ---
+    void Start() override;
+    void Update() override; // swings the luck wheel's pointer
+
+    // --- HUD and panels ---
+    void UpadteCurrentLevelText(int32_t level);
+    void TapToStartClicked();
+    void ShowGameOverPanel();
+    void ShowGameWonPanel();
+    void HideProgress();
+    void HideGameOverPanelPanel();
+    void ShowSettingsPanelPanel();
+    void ShowSettingsMenu();
+    void HideSettingsPanel();
+    void Retry();
+    void GoToMainMenu();
+    void ShakeStars() {}
+    void MoneyUIJump() {}
+
+    // --- gauges, streak and screen effects ---
+    void IncreaseProgress(float amount);
+    void DecreaseProgress(float amount);
+    bool isTapProgressFull();
+    bool isTapProgressEmpty();
+    void ShowStreakUI();
+    void HideStreakText();
+    void IncreaseBrainScale(float amount);
+    void DecreaseBrainScale(float amount);
+    float GetBrainScaleAmount();
+    void ShowTurbo();
+    void ShowHitEffect();
+    void VibrateSuccessHaptics();
+    void VibrateFailureHaptics();
+
+    // --- luck wheel and money texts ---
+    void LuckWheelClikced();
+    void AddWheelScore();
+    void AddWheelScoreWithoutAds();
+    void UpdateMoneyUI();
+    void UpdateTempMoneyUI(double val);
+
+    // --- settings, links and promo video ---
+    void SetupSettings();
+    void ToggleSound(bool OnOff);
+    void ToggleMusic(bool OnOff);
+    void ToggleVibration(bool OnOff);
+    void SoundSettingClicked();
+    void MusicSettingClicked();
+    void VibrationSettingClicked();
+    bool IsVibrationOn();
+    void FacebookSettingClicked();
+    void InstagramSettingClicked();
+    void TwitterSettingClicked();
+    void ShuffleVideoPlayer();
+    void openCurrentPromoURL();
+    void openRateURL();
+
+    // --- domino choice panel ---
+    void ShowDominosPanel();
+    void HideDominosPanel();
+    void SetDominosUIText(int32_t uiPos, int32_t dx, int32_t dy);
+    void turnOffAllDominoUI();
+    void RandomizeDominos();
+    void SetCurrentDominosPanel(MissingPartGenerator* missingPartGenerator);
+    void ClickedDominoUI();
+    void HideClickedUI();
+
+    // The winnings still owed by the collect buttons of this won panel: after
+    // the character's finale has already credited the stage money, the plain
+    // button owes nothing and the wheel's button only the multiplier's extra.
+    // Exposed for tests and the autoplay bot.
+    double OwedByWheelCollect() const;
+    double OwedByPlainCollect() const;
+    bool collectUsed() const { return collectUsed_; }
+
+private:
+    void NextLevel();
+    eng::Routine JumptoNextLevel();
+    eng::Routine StreakBlinking();
+    void UpdateMultipliedWheelText();
+    void ShowEndPanel(eng::Object* panel);
+    void FadeOutVignette();
+    void VibrateHaptics(const eng::AssetRef<eng::FeedbackSet>& set);
+    void ToggleSwitch(const char* key, bool on, eng::RectTransform* knob, eng::Image* background);
+    void SettingClicked(const char* key, void (UIManager::*toggle)(bool));
+    void PlaceKnobAtOnce(eng::RectTransform* knob, bool on);
+    void StartBrainScaleTween(float target);
+    eng::Image* ImageOf(const eng::Handle<eng::Image>& h) const;
+
+    // A collect button works once per won panel: the first press credits and
+    // starts the jump, later presses (either button) do nothing.
+    bool collectUsed_ = false;
+    // The ledger's total when this load began. Nothing but the character's
+    // full finale credits the total before the won panel, so a total that has
+    // moved since says the stage money is in it already.
+    double totalAtLoad_ = 0;
+};
+
+} // namespace pip
