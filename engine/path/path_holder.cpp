@@ -1,0 +1,40 @@
+#include "engine/path/path_holder.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace eng {
+
+void PathHolder::SetBezierPath(BezierPath path) {
+    bezierPath_ = std::move(path);
+    Rebuild();
+}
+
+void PathHolder::EditBezierPath(const std::function<void(BezierPath&)>& edit) {
+    if (!bezierPath_) return;
+    edit(*bezierPath_);
+    Rebuild();
+}
+
+void PathHolder::SetGlobalNormalsAngle(float degrees) {
+    EditBezierPath([degrees](BezierPath& p) { p.SetGlobalNormalsAngle(degrees); });
+}
+
+PathHolder::SubscriptionId PathHolder::SubscribeChanged(ChangedHandler handler) {
+    const SubscriptionId id = nextId_++;
+    subscribers_.push_back({id, std::move(handler)});
+    return id;
+}
+
+void PathHolder::UnsubscribeChanged(SubscriptionId id) {
+    std::erase_if(subscribers_, [id](const Subscriber& s) { return s.id == id; });
+}
+
+void PathHolder::Rebuild() {
+    vertexPath_.emplace(*bezierPath_, settings_);
+    if (subscribers_.empty()) return;
+    const auto copy = subscribers_;
+    for (const Subscriber& s : copy) s.handler();
+}
+
+} // namespace eng
