@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/platform/analytics_sink.h"
+#include "engine/platform/event_log.h"
+#include "engine/platform/publisher_sink.h"
+#include "tests/platform/temp_folder.h"
+
+namespace {
+using nlohmann::json;
+using pip_test::TempFolder;
+
+std::vector<json> ReadLines(const std::string& text) {
+    std::vector<json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+}
+
+// The calls of a won level and the wheel's collect, then a retry.
+TEST(EventLog, HoldsExactlyTheLinesSentInOrder) {
+    TempFolder folder;
+    {
+        eng::EventLog log(folder.File(eng::EventLog::kFileName));
+        eng::JsonLineAnalyticsSink analytics(log);
+        eng::JsonLinePublisherSink publisher(log);
+        analytics.Initialize();
+        analytics.Progression(eng::ProgressionStatus::Start, "Game Launched");
+        publisher.GameStarted();
+        publisher.GameFinished(100);
+        publisher.GameStarted("3");
+        analytics.Progression(eng::ProgressionStatus::Fail, "Level \"7\"");
+        // Read while the log is still open: every line is flushed as written.
+        auto lines = ReadLines(folder.Read(eng::EventLog::kFileName));
+        std::vector<json> expected = {
+            {{"service", "analytics"}, {"event", "initialize"}},
+            {{"service", "analytics"}, {"event", "progression"}, {"status", "start"}, {"name", "Game Launched"}},
+            {{"service", "publisher"}, {"event", "game_started"}},
+            {{"service", "publisher"}, {"event", "game_finished"}, {"score", 100.0}},
+            {{"service", "publisher"}, {"event", "game_started"}, {"level", "3"}},
+            {{"service", "analytics"}, {"event", "progression"}, {"status", "fail"}, {"name", "Level \"7\""}},
+        };
+        ASSERT_EQ(lines.size(), expected.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_TRUE(lines[i].contains("time")) << i;
+            EXPECT_EQ(lines[i]["time"].get<std::string>().size(), 24u) << lines[i]["time"];
+            lines[i].erase("time");
+            EXPECT_EQ(lines[i], expected[i]) << i;
+        }
+    }
+    // A second run appends after the first one's lines.
+    eng::EventLog again(folder.File(eng::EventLog::kFileName));
+    again.Append({{"event", "next run"}});
+    EXPECT_EQ(ReadLines(folder.Read(eng::EventLog::kFileName)).size(), 7u);
+}
+
+TEST(EventLog, FailingWritesAreToldOnceAndChangeNothingElse) {
+    eng::LogCapture capture;
+    // /dev/full accepts the open and fails every flush with "no space".
+    eng::EventLog full("/dev/full");
+    eng::JsonLinePublisherSink publisher(full);
+    publisher.GameStarted();
+    publisher.GameFinished(0);
+    EXPECT_FALSE(full.Append({{"event", "x"}}));
+    TempFolder folder;
+    folder.Write("blocker", "x");
+    eng::EventLog nowhere(folder.File("blocker") + "/events.jsonl");
+    EXPECT_FALSE(nowhere.Append({{"event", "x"}}));
+    EXPECT_FALSE(nowhere.Append({{"event", "y"}}));
+
+    ASSERT_EQ(capture.Lines().size(), 2u) << "one line per failing log";
+    EXPECT_NE(capture.Lines()[0].find("/dev/full"), std::string::npos);
+    EXPECT_NE(capture.Lines()[1].find("blocker"), std::string::npos);
+}
+
+} // namespace
