@@ -13,14 +13,14 @@ VoiceId RecordingAudioBackend::Play(const AudioClipPtr& clip, float volume, bool
     if (!clip) return 0;
     VoiceId id = nextVoice_++;
     voices_[id] = Voice{clip, volume, loop, 0};
-    if (keepEvents) events.push_back({EventKind::Play, id, clip->Name(), volume, loop});
+    events.push_back({EventKind::Play, id, clip->Name(), volume, loop});
     return id;
 }
 
 void RecordingAudioBackend::Stop(VoiceId voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    if (keepEvents) events.push_back({EventKind::Stop, voice, it->second.clip->Name(), it->second.volume, it->second.loop});
+    events.push_back({EventKind::Stop, voice, it->second.clip->Name(), it->second.volume, it->second.loop});
     voices_.erase(it);
 }
 
@@ -28,7 +28,7 @@ void RecordingAudioBackend::SetVolume(VoiceId voice, float volume) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     it->second.volume = volume;
-    if (keepEvents) events.push_back({EventKind::Volume, voice, it->second.clip->Name(), volume, it->second.loop});
+    events.push_back({EventKind::Volume, voice, it->second.clip->Name(), volume, it->second.loop});
 }
 
 void RecordingAudioBackend::Advance(double seconds) {

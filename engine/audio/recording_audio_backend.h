@@ -1,7 +1,8 @@
 #pragma once
 // A backend without a device: it records every start, stop and volume change
 // and keeps the voices that would be sounding, so tests (and headless runs)
-// can check what the game played. Time passes only through Advance.
+// can check what the game played. Time passes only through Advance. Headless
+// runs use NullAudioBackend instead, which keeps nothing.
 #include <map>
 #include <string>
 #include <vector>
@@ -42,7 +43,6 @@ public:
     std::vector<std::string> Audible() const;
 
     double clipSeconds = 1.0;
-    bool keepEvents = true; // long headless runs switch this off
     std::vector<Event> events;
 
 private:

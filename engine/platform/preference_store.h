@@ -5,7 +5,8 @@
 // Values keep their type: GetString on an integer (or GetInt on a string)
 // answers the default. A damaged file is set aside under another name and the
 // store starts empty; a folder that cannot be written keeps values in memory.
-// Either is said once in the log and never stops the game.
+// Either is said once in the log and never stops the game. A store that was
+// never opened lives in memory only, which is what tests of game code want.
 #include <cstdint>
 #include <map>
 #include <string>
