@@ -17,6 +17,7 @@
 #include "engine/core/handle.h"
 #include "engine/data/data_types.h"
 #include "engine/routine/routine.h"
+#include "engine/tween/tween.h"
 
 namespace eng {
 class Object;
@@ -189,6 +190,7 @@ private:
     eng::Routine JumptoNextLevel();
     eng::Routine StreakBlinking();
     void UpdateMultipliedWheelText();
+    bool StageMoneyInTotal() const;
     void ShowEndPanel(eng::Object* panel);
     void FadeOutVignette();
     void VibrateHaptics(const eng::AssetRef<eng::FeedbackSet>& set);
@@ -196,11 +198,12 @@ private:
     void SettingClicked(const char* key, void (UIManager::*toggle)(bool));
     void PlaceKnobAtOnce(eng::RectTransform* knob, bool on);
     void StartBrainScaleTween(float target);
-    eng::Image* ImageOf(const eng::Handle<eng::Image>& h) const;
 
     // A collect button works once per won panel: the first press credits and
     // starts the jump, later presses (either button) do nothing.
     bool collectUsed_ = false;
+    // The hand icon's endless punch, ended with the streak display.
+    eng::TweenHandle handPunch_;
     // The ledger's total when this load began. Nothing but the character's
     // full finale credits the total before the won panel, so a total that has
     // moved since says the stage money is in it already.
