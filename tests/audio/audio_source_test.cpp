@@ -42,6 +42,14 @@ TEST_F(AudioSourceTest, PlayingAReplacedClipStopsTheOldOneAndStopLeavesOneShots)
     source.clip = fire;
     source.Play();
     EXPECT_EQ(backend.Audible(), (Names{"collect_cash", "walk_on_fire"}));
+    using Kind = RecordingAudioBackend::EventKind;
+    std::vector<std::pair<Kind, std::string>> events;
+    for (auto& e : backend.events) events.push_back({e.kind, e.clip});
+    EXPECT_EQ(events, (std::vector<std::pair<Kind, std::string>>{{Kind::Play, "walk_on_ice"},
+                                                                 {Kind::Play, "collect_cash"},
+                                                                 {Kind::Stop, "walk_on_ice"},
+                                                                 {Kind::Play, "walk_on_fire"}}))
+        << "the old clip stops before the new one starts";
 
     source.Stop();
     EXPECT_FALSE(source.IsPlaying());
