@@ -1,5 +1,5 @@
 #pragma once
-// Writes RGBA frames into an MPEG-4 Part 2 video in an MP4 file: the one
+// Writes RGBA frames as MPEG-4 visual (libavcodec's "mpeg4") in an MP4 file: the one
 // encoder that every build of libavcodec carries (no external codec library),
 // and one the game's decoder reads back.
 #include <cstdint>
