@@ -1,0 +1,32 @@
+#pragma once
+// What a collider is, in plain terms: no scene object, no Bullet type.
+#include <glm/vec3.hpp>
+#include <cstdint>
+
+namespace eng {
+
+enum class ColliderShape : uint8_t { Box, Sphere, Capsule };
+
+// Static: never moves by itself; moving it with SetPose is allowed but meant to
+// be rare. Kinematic: moved only by SetPose, pushes dynamic bodies with the
+// velocity implied by its pose changes. Dynamic: moved by the simulation.
+enum class BodyType : uint8_t { Static, Kinematic, Dynamic };
+
+struct ColliderDesc {
+    ColliderShape shape = ColliderShape::Box;
+    glm::vec3 center{0.0f};  // in the object's space, scaled with the object
+    glm::vec3 size{1.0f};    // box: full size
+    float radius = 0.5f;     // sphere, capsule
+    float height = 2.0f;     // capsule: full height along local Y, caps included
+    bool isTrigger = false;
+    int layer = 0;           // 0..31, see layers.h
+    BodyType bodyType = BodyType::Static;
+    float mass = 1.0f;       // dynamic only
+    float friction = 0.6f;
+    float restitution = 0.0f;
+    float linearDamping = 0.0f;   // dynamic only, fraction of velocity lost per second
+    float angularDamping = 0.05f;
+    uint64_t userData = 0;   // handed back in contacts and query hits
+};
+
+} // namespace eng

@@ -1,0 +1,392 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/world_impl.h"
+
+namespace eng {
+
+using physics_internal::ColliderSlot;
+using physics_internal::ToBt;
+using physics_internal::ToGlm;
+namespace pi = physics_internal;
+
+namespace {
+
+int GroupOf(const ColliderDesc& desc) {
+    if (desc.isTrigger) return pi::kGroupTrigger;
+    return desc.bodyType == BodyType::Dynamic ? pi::kGroupDynamic : pi::kGroupFixed;
+}
+
+int MaskOf(const ColliderDesc& desc) {
+    const int everything = pi::kGroupFixed | pi::kGroupDynamic | pi::kGroupTrigger | pi::kGroupQuery;
+    // Static and kinematic solids never meet each other: thousands of track
+    // boxes lying edge to edge would otherwise be thousands of idle pairs.
+    if (!desc.isTrigger && desc.bodyType != BodyType::Dynamic) return everything & ~pi::kGroupFixed;
+    return everything;
+}
+
+// Radius of a sphere that fits inside the shape: continuous collision sweeps
+// this sphere, so a fast limb cannot pass through the floor between steps.
+float InnerRadius(const pi::ShapeKey& key) {
+    const float a = std::bit_cast<float>(key.dims[0]);
+    if (key.shape == ColliderShape::Box) {
+        return std::min({a, std::bit_cast<float>(key.dims[1]), std::bit_cast<float>(key.dims[2])});
+    }
+    return a;
+}
+
+} // namespace
+
+// ---- Impl ------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl() {
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Only active bodies get their bounds refreshed in the step; everything
+    // else refreshes its bounds when it is moved. This is what keeps a track of
+    // resting static boxes free per step.
+    world.setForceUpdateAllAabbs(false);
+    // Twice Bullet's default: a light limb pinned under a ragdoll's torso
+    // otherwise sinks most of its radius into the floor before it is pushed out.
+    world.getSolverInfo().m_numIterations = 20;
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (uint32_t i = 0; i < joints.size(); ++i) {
+        if (joints[i].alive) DestroyJoint(i);
+    }
+    for (ColliderSlot& slot : slots) {
+        if (!slot.alive) continue;
+        if (slot.inWorld) world.removeRigidBody(slot.body.get());
+        slot.body.reset();
+        shapes.Release(slot.shapeKey);
+    }
+}
+
+ColliderSlot* PhysicsWorld::Impl::Find(ColliderId id) {
+    if (id.IsNull() || id.index >= slots.size()) return nullptr;
+    ColliderSlot& slot = slots[id.index];
+    return (slot.alive && slot.generation == id.generation) ? &slot : nullptr;
+}
+
+const ColliderSlot* PhysicsWorld::Impl::Find(ColliderId id) const {
+    return const_cast<Impl*>(this)->Find(id);
+}
+
+ColliderSlot* PhysicsWorld::Impl::FindDynamic(ColliderId id) {
+    ColliderSlot* slot = Find(id);
+    return (slot && slot->desc.bodyType == BodyType::Dynamic) ? slot : nullptr;
+}
+
+void PhysicsWorld::Impl::MarkDirty(uint32_t index) {
+    if (slots[index].dirty) return;
+    slots[index].dirty = true;
+    dirtySlots.push_back(index);
+}
+
+void PhysicsWorld::Impl::MarkMovedBodies() {
+    // Sleeping bodies move too on the step they fall asleep in, so compare
+    // poses rather than asking Bullet whether a body is active.
+    for (uint32_t index : dynamicSlots) {
+        ColliderSlot& slot = slots[index];
+        if (!slot.inWorld) continue;
+        const btTransform& now = slot.body->getWorldTransform();
+        if (!(now == slot.collectedTransform)) {
+            slot.collectedTransform = now;
+            MarkDirty(index);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::ClearDirty() {
+    for (uint32_t index : dirtySlots) slots[index].dirty = false;
+    dirtySlots.clear();
+}
+
+btTransform PhysicsWorld::Impl::BodyTransform(const ColliderSlot& slot) const {
+    return ToBt(slot.position, slot.rotation) * slot.centerOffset;
+}
+
+void PhysicsWorld::Impl::Insert(ColliderSlot& slot) {
+    btRigidBody* body = slot.body.get();
+    world.addRigidBody(body, GroupOf(slot.desc), MaskOf(slot.desc));
+    switch (slot.desc.bodyType) {
+    case BodyType::Static:
+        break; // Bullet puts static bodies to sleep on insertion
+    case BodyType::Kinematic:
+        body->forceActivationState(DISABLE_DEACTIVATION);
+        break;
+    case BodyType::Dynamic:
+        // A body taken out while asleep would otherwise hang in the air.
+        body->activate(true);
+        break;
+    }
+    slot.inWorld = true;
+    slot.collectedTransform = body->getWorldTransform();
+    WakeAround(slot);
+}
+
+void PhysicsWorld::Impl::Extract(ColliderSlot& slot) {
+    if (!slot.inWorld) return;
+    DetachJoints(slot);
+    // Whatever rests on it must fall; Bullet would leave sleeping bodies in the air.
+    WakeAround(slot);
+    world.removeRigidBody(slot.body.get());
+    slot.inWorld = false;
+}
+
+void PhysicsWorld::Impl::WakeAround(const ColliderSlot& slot) {
+    struct Waker : btBroadphaseAabbCallback {
+        const btCollisionObject* self = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (object == self || object->isStaticOrKinematicObject()) return true;
+            object->activate(true);
+            return true;
+        }
+    } waker;
+    waker.self = slot.body.get();
+    btVector3 lo, hi;
+    slot.body->getCollisionShape()->getAabb(slot.body->getWorldTransform(), lo, hi);
+    const btVector3 slack(0.05f, 0.05f, 0.05f);
+    broadphase.aabbTest(lo - slack, hi + slack, waker);
+}
+
+void PhysicsWorld::Impl::Reshape(ColliderSlot& slot) {
+    slot.centerOffset = btTransform(btQuaternion::getIdentity(), ToBt(slot.desc.center * slot.scale));
+    const pi::ShapeKey key = pi::MakeShapeKey(slot.desc, slot.scale);
+    if (key == slot.shapeKey) return;
+    btRigidBody* body = slot.body.get();
+    body->setCollisionShape(shapes.Acquire(key));
+    shapes.Release(slot.shapeKey);
+    slot.shapeKey = key;
+    // Cached collision algorithms were made for the old shape.
+    if (slot.inWorld && body->getBroadphaseHandle()) {
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body->getBroadphaseHandle(), &dispatcher);
+    }
+    if (slot.desc.bodyType == BodyType::Dynamic) ApplyMass(slot);
+}
+
+void PhysicsWorld::Impl::ApplyMass(ColliderSlot& slot) {
+    btRigidBody* body = slot.body.get();
+    const float mass = slot.desc.mass > 0.0f ? slot.desc.mass : 1.0f;
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+    body->setMassProps(mass, inertia);
+    body->updateInertiaTensor();
+    const float inner = InnerRadius(slot.shapeKey);
+    // Sweeping from a fifth of the radius per step on: a limb slammed into the
+    // floor gets a predictive contact before it is half way in.
+    body->setCcdMotionThreshold(inner * 0.2f);
+    body->setCcdSweptSphereRadius(inner * 0.9f);
+}
+
+void PhysicsWorld::Impl::RemoveNow(ColliderId id) {
+    ColliderSlot* slot = Find(id);
+    if (!slot) return;
+    const std::vector<uint32_t> attached = slot->joints;
+    for (uint32_t joint : attached) DestroyJoint(joint);
+    Extract(*slot);
+    slot->body.reset();
+    shapes.Release(slot->shapeKey);
+    if (slot->desc.bodyType == BodyType::Dynamic) std::erase(dynamicSlots, id.index);
+    slot->alive = false;
+    slot->dirty = false;
+    std::erase(dirtySlots, id.index);
+    if (++slot->generation == 0) slot->generation = 1;
+    freeSlots.push_back(id.index);
+}
+
+void PhysicsWorld::Impl::DisableNow(ColliderId id) {
+    ColliderSlot* slot = Find(id);
+    if (!slot || !slot->enabled) return;
+    slot->enabled = false;
+    Extract(*slot);
+}
+
+// ---- PhysicsWorld ------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+    impl_->world.setGravity(ToBt(gravity));
+    // Bodies take the world's gravity when inserted only.
+    for (uint32_t index : impl_->dynamicSlots) {
+        ColliderSlot& slot = impl_->slots[index];
+        slot.body->setGravity(ToBt(gravity));
+        slot.body->activate(true);
+    }
+}
+
+glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(impl_->world.getGravity()); }
+
+ColliderId PhysicsWorld::Add(const ColliderDesc& desc, glm::vec3 position, glm::quat rotation,
+                             glm::vec3 scale) {
+    Impl& w = *impl_;
+    uint32_t index;
+    if (!w.freeSlots.empty()) {
+        index = w.freeSlots.back();
+        w.freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(w.slots.size());
+        w.slots.emplace_back();
+    }
+    ColliderSlot& slot = w.slots[index];
+    slot.alive = true;
+    slot.enabled = true;
+    slot.desc = desc;
+    slot.desc.layer = std::clamp(desc.layer, 0, kLayerCount - 1);
+    slot.position = position;
+    slot.rotation = glm::normalize(rotation);
+    slot.scale = scale;
+    slot.joints.clear();
+    slot.shapeKey = pi::MakeShapeKey(slot.desc, scale);
+    slot.centerOffset = btTransform(btQuaternion::getIdentity(), ToBt(desc.center * scale));
+
+    const bool dynamic = desc.bodyType == BodyType::Dynamic;
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, w.shapes.Acquire(slot.shapeKey));
+    info.m_friction = desc.friction;
+    info.m_restitution = desc.restitution;
+    info.m_linearDamping = std::clamp(desc.linearDamping, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(desc.angularDamping, 0.0f, 1.0f);
+    info.m_startWorldTransform = w.BodyTransform(slot);
+    slot.body = std::make_unique<btRigidBody>(info);
+    btRigidBody* body = slot.body.get();
+    body->setUserIndex(static_cast<int>(index));
+    int flags = body->getCollisionFlags();
+    if (desc.bodyType == BodyType::Kinematic) {
+        // Massless bodies come out flagged static; a static-flagged body is
+        // never stepped, so its pose changes would push nothing.
+        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    if (desc.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->setCollisionFlags(flags);
+    if (dynamic) {
+        // Mass goes in after the flags: setMassProps clears the static flag.
+        w.ApplyMass(slot);
+        w.dynamicSlots.push_back(index);
+    }
+    w.Insert(slot);
+    w.MarkDirty(index);
+    return w.IdOf(index);
+}
+
+void PhysicsWorld::Remove(ColliderId id) {
+    if (!impl_->Find(id)) return;
+    if (impl_->stepping) {
+        impl_->deferred.push_back({id, true});
+        return;
+    }
+    impl_->RemoveNow(id);
+}
+
+bool PhysicsWorld::Contains(ColliderId id) const { return impl_->Find(id) != nullptr; }
+
+void PhysicsWorld::SetPose(ColliderId id, glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+    Impl& w = *impl_;
+    ColliderSlot* slot = w.Find(id);
+    if (!slot) return;
+    btRigidBody* body = slot->body.get();
+    const bool fixed = slot->desc.bodyType == BodyType::Static;
+    if (fixed && slot->inWorld) w.WakeAround(*slot);
+    slot->position = position;
+    slot->rotation = glm::normalize(rotation);
+    if (scale != slot->scale) {
+        slot->scale = scale;
+        w.Reshape(*slot);
+    }
+    const btTransform transform = w.BodyTransform(*slot);
+    body->setWorldTransform(transform);
+    // A kinematic body keeps its previous pose as the interpolation pose:
+    // Bullet derives its velocity from the two, which is how it pushes bodies.
+    if (slot->desc.bodyType != BodyType::Kinematic) body->setInterpolationWorldTransform(transform);
+    if (slot->desc.bodyType == BodyType::Dynamic) body->activate(true);
+    if (slot->inWorld) {
+        w.world.updateSingleAabb(body);
+        if (fixed) w.WakeAround(*slot);
+    }
+    w.MarkDirty(id.index);
+}
+
+void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
+    Impl& w = *impl_;
+    ColliderSlot* slot = w.Find(id);
+    if (!slot || slot->enabled == enabled) return;
+    if (!enabled) {
+        if (w.stepping) {
+            w.deferred.push_back({id, false});
+            return;
+        }
+        w.DisableNow(id);
+        return;
+    }
+    slot->enabled = true;
+    if (slot->inWorld) return; // a disable still waiting for the step to end
+    w.Insert(*slot);
+    w.AttachJoints(*slot);
+    w.MarkDirty(id.index);
+}
+
+bool PhysicsWorld::IsEnabled(ColliderId id) const {
+    const ColliderSlot* slot = impl_->Find(id);
+    return slot && slot->enabled;
+}
+
+void PhysicsWorld::SetLayer(ColliderId id, int layer) {
+    if (ColliderSlot* slot = impl_->Find(id)) slot->desc.layer = std::clamp(layer, 0, kLayerCount - 1);
+}
+
+std::optional<BodyPose> PhysicsWorld::GetPose(ColliderId id) const {
+    const ColliderSlot* slot = impl_->Find(id);
+    if (!slot) return std::nullopt;
+    if (slot->desc.bodyType != BodyType::Dynamic) return BodyPose{slot->position, slot->rotation};
+    const btTransform object = slot->body->getWorldTransform() * slot->centerOffset.inverse();
+    return BodyPose{ToGlm(object.getOrigin()), glm::normalize(ToGlm(object.getRotation()))};
+}
+
+std::optional<BodyVelocity> PhysicsWorld::GetVelocity(ColliderId id) const {
+    const ColliderSlot* slot = impl_->Find(id);
+    if (!slot) return std::nullopt;
+    return BodyVelocity{ToGlm(slot->body->getLinearVelocity()), ToGlm(slot->body->getAngularVelocity())};
+}
+
+void PhysicsWorld::SetVelocity(ColliderId id, glm::vec3 linear, glm::vec3 angular) {
+    ColliderSlot* slot = impl_->FindDynamic(id);
+    if (!slot) return;
+    slot->body->setLinearVelocity(ToBt(linear));
+    slot->body->setAngularVelocity(ToBt(angular));
+    slot->body->activate(true);
+}
+
+void PhysicsWorld::AddForce(ColliderId id, glm::vec3 force) {
+    ColliderSlot* slot = impl_->FindDynamic(id);
+    if (!slot || !slot->inWorld) return;
+    slot->body->applyCentralForce(ToBt(force));
+    slot->body->activate(true);
+}
+
+std::vector<ContactEvent> PhysicsWorld::Step(float fixedDt) {
+    Impl& w = *impl_;
+    w.stepping = true;
+    // maxSubSteps 0: exactly one step of fixedDt, no accumulator and no
+    // interpolation; the caller's clock owns the fixed step.
+    if (fixedDt > 0.0f && std::isfinite(fixedDt)) w.world.stepSimulation(fixedDt, 0, fixedDt);
+    w.stepping = false;
+    // Swap first: a removal may cascade into further requests.
+    std::vector<Impl::Deferred> deferred;
+    deferred.swap(w.deferred);
+    for (const Impl::Deferred& request : deferred) {
+        if (request.remove) {
+            w.RemoveNow(request.id);
+        } else {
+            w.DisableNow(request.id);
+        }
+    }
+    return w.contacts.Collect(w);
+}
+
+} // namespace eng

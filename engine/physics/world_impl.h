@@ -1,0 +1,122 @@
+#pragma once
+// The physics world's insides: Bullet objects and the slot tables behind the
+// ids. Internal to engine/physics.
+#include <btBulletDynamicsCommon.h>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/physics_world.h"
+#include "engine/physics/shape_cache.h"
+#include "engine/physics/trigger_contacts.h"
+
+namespace eng::physics_internal {
+
+// Broadphase groups by role, not by layer. Layers only filter queries, which
+// check them in their own callbacks, so all 32 layers stay available and
+// queries keep a group bit of their own (Bullet's filtering is two-way: the
+// query's group must be in the object's mask as well).
+enum FilterGroup : int {
+    kGroupFixed = 1 << 0,   // static and kinematic solids: never paired with each other
+    kGroupDynamic = 1 << 1,
+    kGroupTrigger = 1 << 2,
+    kGroupQuery = 1 << 3,
+};
+
+struct ColliderSlot {
+    uint32_t generation = 1;
+    bool alive = false;
+    bool enabled = true;
+    bool inWorld = false;
+    bool dirty = false; // pose, shape or presence changed since the last contact collection
+    ColliderDesc desc;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    ShapeKey shapeKey;
+    btTransform centerOffset = btTransform::getIdentity(); // body frame in the object's frame
+    btTransform collectedTransform = btTransform::getIdentity(); // dynamic: as seen by the last collection
+    std::unique_ptr<btRigidBody> body;
+    std::vector<uint32_t> joints; // joint slot indices
+};
+
+struct JointSlot {
+    uint32_t generation = 1;
+    bool alive = false;
+    bool inWorld = false;
+    uint32_t bodyA = 0; // collider slot indices; joints die with their bodies
+    uint32_t bodyB = 0;
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
+// Trigger pairs get no narrowphase inside the step (they have no response, and
+// their contacts are confirmed exactly afterwards), so a trigger lying in the
+// track costs nothing while the step runs.
+class TriggerAwareDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+} // namespace eng::physics_internal
+
+namespace eng {
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    // Declaration order is construction order; Bullet's parts outlive the slots.
+    btDefaultCollisionConfiguration configuration;
+    physics_internal::TriggerAwareDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    physics_internal::ShapeCache shapes;
+
+    std::vector<physics_internal::ColliderSlot> slots;
+    std::vector<uint32_t> freeSlots;
+    std::vector<physics_internal::JointSlot> joints;
+    std::vector<uint32_t> freeJoints;
+    std::vector<uint32_t> dynamicSlots; // alive dynamic bodies, for the moved check
+    std::vector<uint32_t> dirtySlots;
+    physics_internal::TriggerContacts contacts;
+
+    // Requests made while Bullet is stepping wait for the step to end.
+    bool stepping = false;
+    struct Deferred {
+        ColliderId id;
+        bool remove = false; // else: disable
+    };
+    std::vector<Deferred> deferred;
+
+    physics_internal::ColliderSlot* Find(ColliderId id);
+    const physics_internal::ColliderSlot* Find(ColliderId id) const;
+    physics_internal::ColliderSlot* FindDynamic(ColliderId id);
+    ColliderId IdOf(uint32_t index) const { return {index, slots[index].generation}; }
+    const physics_internal::ColliderSlot& SlotOf(const btCollisionObject* object) const {
+        return slots[static_cast<uint32_t>(object->getUserIndex())];
+    }
+
+    void MarkDirty(uint32_t index);
+    void MarkMovedBodies();
+    void ClearDirty();
+
+    void Insert(physics_internal::ColliderSlot& slot);
+    void Extract(physics_internal::ColliderSlot& slot);
+    void WakeAround(const physics_internal::ColliderSlot& slot);
+    void Reshape(physics_internal::ColliderSlot& slot); // after a scale change
+    void ApplyMass(physics_internal::ColliderSlot& slot);
+    btTransform BodyTransform(const physics_internal::ColliderSlot& slot) const;
+
+    void RemoveNow(ColliderId id);
+    void DisableNow(ColliderId id);
+    void AttachJoints(physics_internal::ColliderSlot& slot);
+    void DetachJoints(physics_internal::ColliderSlot& slot);
+    JointId AddJoint(std::unique_ptr<btTypedConstraint> constraint, ColliderId a, ColliderId b);
+    void DestroyJoint(uint32_t jointIndex);
+};
+
+} // namespace eng

@@ -1,0 +1,118 @@
+// Rigid bodies: one step per Step call, forces and velocities, resting and
+// waking, kinematic pushing, and ids that outlive their colliders.
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics_world.h"
+#include "physics_test_util.h"
+
+namespace eng {
+namespace {
+
+using test::BoxDesc;
+using test::Dynamic;
+using test::Kinematic;
+using test::MoveTo;
+using test::SphereDesc;
+
+TEST(Bodies, EachStepIsExactlyOneStepOfTheGivenSize) {
+    // Semi-implicit Euler from rest: after n steps of dt the drop is
+    // g dt^2 n(n+1)/2. Sub-steps or an accumulator would land elsewhere.
+    for (float dt : {0.02f, 0.001f}) {
+        PhysicsWorld world;
+        ColliderDesc desc = Dynamic(SphereDesc(0.5f));
+        desc.angularDamping = 0.0f;
+        ColliderId ball = world.Add(desc, glm::vec3(0.0f));
+        const int n = 50;
+        for (int i = 0; i < n; ++i) world.Step(dt);
+        const float expected = -9.81f * dt * dt * n * (n + 1) / 2.0f;
+        EXPECT_NEAR(world.GetPose(ball)->position.y, expected, std::fabs(expected) * 1e-4f) << "dt=" << dt;
+    }
+}
+
+TEST(Bodies, ForcesLastOneStepAndVelocitiesCarry) {
+    PhysicsWorld world;
+    world.SetGravity(glm::vec3(0.0f));
+    ColliderDesc desc = Dynamic(SphereDesc(0.5f), 2.0f);
+    desc.angularDamping = 0.0f;
+    ColliderId ball = world.Add(desc, glm::vec3(0.0f));
+    world.AddForce(ball, glm::vec3(10, 0, 0));
+    world.Step(0.02f);
+    EXPECT_NEAR(world.GetVelocity(ball)->linear.x, 0.1f, 1e-5f); // F/m * dt
+    world.Step(0.02f);
+    EXPECT_NEAR(world.GetVelocity(ball)->linear.x, 0.1f, 1e-5f) << "the force must not be applied again";
+
+    world.SetVelocity(ball, glm::vec3(0, 0, 3));
+    const float zBefore = world.GetPose(ball)->position.z;
+    for (int i = 0; i < 10; ++i) world.Step(0.02f);
+    EXPECT_NEAR(world.GetPose(ball)->position.z - zBefore, 0.6f, 1e-4f);
+}
+
+TEST(Bodies, RestingBodiesFallWhenTheirFloorGoes) {
+    enum class Way { Disable, Remove };
+    for (Way way : {Way::Disable, Way::Remove}) {
+        SCOPED_TRACE(way == Way::Disable ? "disable" : "remove");
+        PhysicsWorld world;
+        ColliderId floor = world.Add(BoxDesc(glm::vec3(4, 1, 4)), glm::vec3(0, -0.5f, 0));
+        ColliderId ball = world.Add(Dynamic(SphereDesc(0.5f)), glm::vec3(0, 0.6f, 0));
+        ColliderId box = world.Add(Dynamic(BoxDesc(glm::vec3(0.6f))), glm::vec3(1.5f, 0.4f, 0));
+        // Long enough for both to come to rest and fall asleep.
+        for (int i = 0; i < 300; ++i) world.Step(0.02f);
+        EXPECT_NEAR(world.GetPose(ball)->position.y, 0.5f, 0.02f);
+        EXPECT_NEAR(world.GetPose(box)->position.y, 0.3f, 0.02f);
+
+        if (way == Way::Disable) {
+            world.SetEnabled(floor, false);
+        } else {
+            world.Remove(floor);
+        }
+        for (int i = 0; i < 25; ++i) world.Step(0.02f);
+        EXPECT_LT(world.GetPose(ball)->position.y, -0.5f);
+        EXPECT_LT(world.GetPose(box)->position.y, -0.5f);
+    }
+}
+
+TEST(Bodies, KinematicBodiesPushWithTheVelocityOfTheirMoves) {
+    PhysicsWorld world;
+    world.SetGravity(glm::vec3(0.0f));
+    ColliderId paddle = world.Add(Kinematic(BoxDesc(glm::vec3(0.5f, 2, 2))), glm::vec3(-1, 0, 0));
+    ColliderId ball = world.Add(Dynamic(SphereDesc(0.5f)), glm::vec3(0.5f, 0, 0));
+    for (int i = 1; i <= 40; ++i) {
+        MoveTo(world, paddle, glm::vec3(-1.0f + 0.04f * i, 0, 0)); // 2 units per second
+        world.Step(0.02f);
+    }
+    EXPECT_NEAR(world.GetVelocity(paddle)->linear.x, 2.0f, 1e-3f);
+    EXPECT_GT(world.GetVelocity(ball)->linear.x, 1.5f);
+    EXPECT_GT(world.GetPose(ball)->position.x, world.GetPose(paddle)->position.x + 0.7f);
+}
+
+TEST(Bodies, StaleIdsAreIgnored) {
+    PhysicsWorld world;
+    ColliderId old = world.Add(Dynamic(SphereDesc(0.5f, 0, 1)), glm::vec3(0.0f));
+    world.Remove(old);
+    ColliderId fresh = world.Add(BoxDesc(glm::vec3(1.0f), 0, 2), glm::vec3(0, 5, 0));
+    ASSERT_EQ(fresh.index, old.index);
+    ASSERT_NE(fresh, old);
+
+    world.Remove(old);
+    world.SetEnabled(old, false);
+    MoveTo(world, old, glm::vec3(100, 0, 0));
+    world.SetLayer(old, 3);
+    world.SetVelocity(old, glm::vec3(1, 0, 0));
+    world.AddForce(old, glm::vec3(1, 0, 0));
+    EXPECT_FALSE(world.Contains(old));
+    EXPECT_FALSE(world.GetPose(old));
+    EXPECT_FALSE(world.GetVelocity(old));
+    EXPECT_FALSE(world.IsEnabled(old));
+    EXPECT_FALSE(world.Contains(ColliderId{}));
+
+    EXPECT_TRUE(world.Contains(fresh));
+    EXPECT_TRUE(world.IsEnabled(fresh));
+    EXPECT_EQ(world.GetPose(fresh)->position, glm::vec3(0, 5, 0));
+    const auto hit = world.Raycast(glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), 100.0f, LayerBit(0));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, fresh);
+    world.Step(0.02f);
+}
+
+} // namespace
+} // namespace eng
