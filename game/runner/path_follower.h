@@ -11,12 +11,14 @@
 #include "engine/path/end_of_path_instruction.h"
 
 namespace eng {
+class Object;
 class PathCreator;
-}
+} // namespace eng
 
 namespace pip {
 
 class SwerveInputSystem;
+class CharacterControl;
 
 class PathFollower : public eng::Behaviour {
 public:
@@ -50,6 +52,11 @@ public:
 
     // The route's changed notification: take the route up from where the rig stands.
     void OnPathChanged();
+
+private:
+    // The rig's first child and its character, found on the first frame.
+    eng::Handle<eng::Object> player_;
+    eng::Handle<CharacterControl> characterControl_;
 };
 
 } // namespace pip

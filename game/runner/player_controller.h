@@ -19,6 +19,7 @@ class Rigidbody;
 namespace pip {
 
 class PathFollower;
+class CharacterControl;
 class UIManager;
 
 class PlayerController : public eng::Behaviour {
@@ -82,6 +83,8 @@ private:
     void SetPriority(const eng::Handle<eng::CameraRig>& rig, int priority);
     void CentreSideways();
     void KickWobble();
+
+    eng::Handle<CharacterControl> characterControl_; // on this object, found on the first frame
 };
 
 } // namespace pip

@@ -19,6 +19,7 @@ class Rigidbody;
 namespace pip {
 
 class SwerveInputSystem;
+class PathFollower;
 
 class SwerveMovement : public eng::Behaviour {
 public:
@@ -56,6 +57,9 @@ public:
 
     void GameStarted();
     bool IsPlayerDead();
+
+private:
+    eng::Handle<PathFollower> follower_; // the parent's, found on the first frame
 };
 
 } // namespace pip
