@@ -1,0 +1,170 @@
+#pragma once
+// The registry of component types that scene data can name: a factory, an
+// execution order, named fields and button-bindable operations per type.
+// Registering a type is a few lines beside it:
+//
+//   ENG_REGISTER_COMPONENT(GameController, 0) {
+//       type.Field("currentLevel", &GameController::currentLevel)
+//           .Field("uIManager", &GameController::uIManager)   // Handle<UIManager>
+//           .Operation("StartGame", &GameController::StartGame);
+//   }
+//
+// Field kinds follow the member's C++ type through FieldTraits<T> (field_traits.h):
+// numbers, bools, texts, glm vectors, Color, glm::quat (as Euler degrees),
+// std::vector<T>, LayerMask, registered enums (ENG_REGISTER_ENUM), Handle<Object>,
+// Handle<SomeComponent>, TemplateRef and AssetRef<T>.
+//
+// Registration runs from static initialisers: libraries holding registered types
+// must be linked whole (CMake: $<LINK_LIBRARY:WHOLE_ARCHIVE,lib>).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/data/field_kind.h"
+
+namespace eng {
+
+class LoadContext;
+class SaveContext;
+
+using Json = nlohmann::json;
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Custom;
+    // Throws DataError (data_error.h) with a message naming the problem; the
+    // loader adds the file, object path and field name.
+    std::function<void(Component&, const Json&, LoadContext&)> read;
+    std::function<Json(const Component&, SaveContext&)> write;
+};
+
+struct OperationInfo {
+    std::string name;
+    std::function<void(Component&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    int executionOrder = 0;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    // True when a component is of this type (or derives from it); set by
+    // Registration. Types added by hand match by their typeName only.
+    std::function<bool(const Component&)> isInstance;
+
+    bool Matches(const Component& c) const { return isInstance ? isInstance(c) : c.typeName() == name; }
+
+    const FieldInfo* FindField(std::string_view n) const {
+        for (auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+    const OperationInfo* FindOperation(std::string_view n) const {
+        for (auto& o : operations)
+            if (o.name == n) return &o;
+        return nullptr;
+    }
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Global();
+    TypeInfo& Add(std::string name, int executionOrder, std::function<std::unique_ptr<Component>()> create);
+    const TypeInfo* Find(std::string_view name) const;
+    // The registered type of a live component: by its typeName, or, for one
+    // added in code, by its C++ type; null for a type data cannot name.
+    const TypeInfo* TypeOf(const Component& c) const;
+    // The registered type of C++ type t, or null.
+    const TypeInfo* FindCpp(std::type_index t) const;
+    void BindCpp(std::type_index t, TypeInfo& info) { byCpp_[t] = &info; }
+    std::vector<std::string> Names() const;
+    // Creates a component of the named type with its type info set.
+    std::unique_ptr<Component> Create(std::string_view name) const;
+    // A readable name of T for messages: its registered name, else its C++ name.
+    template <class T>
+    std::string NameOf() const {
+        if (const TypeInfo* t = FindCpp(typeid(T))) return t->name;
+        return CppName(typeid(T));
+    }
+    static std::string CppName(const std::type_info& t);
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+    std::unordered_map<std::type_index, TypeInfo*> byCpp_;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class M>
+    TypeBuilder& Field(std::string name, M T::*member);
+
+    TypeBuilder& Operation(std::string name, void (T::*fn)()) {
+        info_.operations.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+    // A field read and written by hand (for values that are not plain members).
+    TypeBuilder& Custom(FieldInfo f) {
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    TypeInfo& info() { return info_; }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T>
+struct Registration {
+    Registration(const char* name, int order, void (*fields)(TypeBuilder<T>&)) {
+        TypeInfo& info = TypeRegistry::Global().Add(name, order, [] { return std::unique_ptr<Component>(new T()); });
+        info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        TypeRegistry::Global().BindCpp(typeid(T), info);
+        TypeBuilder<T> b(info);
+        fields(b);
+    }
+};
+
+} // namespace eng
+
+#include "engine/data/field_traits.h"
+
+namespace eng {
+template <class T>
+template <class M>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member) {
+    // A component's own keys in data; a field of that name could never be set.
+    if (name == "type" || name == "enabled")
+        throw std::logic_error(info_.name + ": a field cannot be named \"" + name + "\"");
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = FieldTraits<M>::kind;
+    f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
+        FieldTraits<M>::Read(j, static_cast<T&>(c).*member, ctx);
+    };
+    f.write = [member](const Component& c, SaveContext& ctx) {
+        return FieldTraits<M>::Write(static_cast<const T&>(c).*member, ctx);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+}
+} // namespace eng
+
+#define ENG_REGISTER_COMPONENT(Type, Order)                                                     \
+    static void EngRegisterFields_##Type(::eng::TypeBuilder<Type>& type);                       \
+    [[maybe_unused]] static const ::eng::Registration<Type> engRegistration_##Type{#Type, Order, \
+                                                                                 &EngRegisterFields_##Type}; \
+    static void EngRegisterFields_##Type([[maybe_unused]] ::eng::TypeBuilder<Type>& type)
