@@ -39,9 +39,10 @@ public:
     // A loader may return null or throw DataError for a file it cannot read.
     template <class T>
     void RegisterLoader(const std::string& kind, Loader<T> load) {
-        loaders_[kind] = KindLoader{std::type_index(typeid(T)), [load = std::move(load)](const std::string& p, const Json& e) {
-                                        return std::shared_ptr<void>(std::const_pointer_cast<std::remove_const_t<T>>(load(p, e)));
-                                    }};
+        auto erased = [load = std::move(load)](const std::string& p, const Json& e) {
+            return std::shared_ptr<void>(std::const_pointer_cast<std::remove_const_t<T>>(load(p, e)));
+        };
+        loaders_.insert_or_assign(kind, KindLoader{std::type_index(typeid(T)), std::move(erased)});
     }
 
     template <class T>
