@@ -1,0 +1,30 @@
+#include "game/ambient/fire_ice_vfx.h"
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/data/template.h"
+#include "engine/tween/tween_ops.h"
+#include "game/ambient/motion_path.h"
+
+namespace pip {
+
+void FireIceVFX::Start() {
+    if (!fireVfxTemplate) return;
+    eng::Object* effect = eng::Instantiate(world(), fireVfxTemplate);
+    if (!effect) return;
+    instance_ = effect;
+
+    const MotionPath* path = object().GetComponent<MotionPath>();
+    if (!path || path->wayPoints.empty()) return;
+    // The tween starts each pass from where the effect stood when it began,
+    // which is the template's own placement: the path's beginning.
+    motion_ = eng::TweenPath(*effect, path->WorldPoints(), kPassSeconds, path->pathType)
+                  .SetLoops(-1, eng::LoopType::Restart);
+}
+
+ENG_REGISTER_COMPONENT(FireIceVFX, 0) {
+    type.Field("fireVfxTemplate", &FireIceVFX::fireVfxTemplate);
+}
+
+} // namespace pip

@@ -1,0 +1,150 @@
+// The ambient motions, stepped frame by frame on a bare world.
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/time/frame_loop.h"
+#include "game/ambient/hover_animation.h"
+#include "game/ambient/ray_rotate_animation.h"
+#include "game/ambient/rotate_collectables.h"
+
+namespace pip {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// Signed yaw in (-180, 180] from the local rotation.
+float LocalYaw(const eng::Object& o) {
+    float y = o.transform().localEulerAngles().y;
+    return y > 180.0f ? y - 360.0f : y;
+}
+
+// Angle in degrees between two rotations.
+float AngleBetween(const glm::quat& a, const glm::quat& b) {
+    return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(a, b)))));
+}
+
+void StepSeconds(eng::World& w, double seconds) {
+    eng::RunFrames(w, static_cast<int>(std::lround(seconds / kDt)), kDt);
+}
+
+TEST(HoverAnimation, SwaysBetweenMinusAndPlusAngleOverTheDefaultPeriod) {
+    eng::World w;
+    eng::Object* o = w.CreateObject("Sign");
+    o->transform().SetLocalEulerAngles({10.0f, 0.0f, 20.0f});
+    auto& hover = o->AddComponent<HoverAnimation>();
+
+    // Quarter, half and three quarters of the 2π·1.5 s cycle, and a full one.
+    struct Case { double at; float yaw; };
+    const double quarter = std::numbers::pi / 2.0 * 1.5;
+    const Case cases[] = {{quarter, 30.0f}, {2 * quarter, 0.0f}, {3 * quarter, -30.0f}, {4 * quarter, 0.0f}};
+    long framesRun = 0;
+    for (const Case& c : cases) {
+        const long due = std::lround(c.at / kDt);
+        eng::RunFrames(w, static_cast<int>(due - framesRun), kDt);
+        framesRun = due;
+        SCOPED_TRACE(c.at);
+        EXPECT_NEAR(LocalYaw(*o), c.yaw, 0.6f);
+        EXPECT_NEAR(hover._Time, c.at, kDt);
+    }
+    // The scene's tilt is replaced, not kept.
+    const glm::vec3 e = o->transform().localEulerAngles();
+    EXPECT_NEAR(std::fmod(e.x + 180.0f, 360.0f) - 180.0f, 0.0f, 1e-3f);
+    EXPECT_NEAR(std::fmod(e.z + 180.0f, 360.0f) - 180.0f, 0.0f, 1e-3f);
+}
+
+TEST(HoverAnimation, FollowsScaledTimeAndAZeroPeriodHoldsStill) {
+    eng::World w;
+    eng::Object* slow = w.CreateObject("Slow");
+    auto& slowHover = slow->AddComponent<HoverAnimation>();
+    slowHover._Angle = 20.0f;
+    slowHover._Period = 0.5f;
+    eng::Object* still = w.CreateObject("Still");
+    still->transform().SetLocalEulerAngles({0.0f, 12.0f, 0.0f});
+    auto& stillHover = still->AddComponent<HoverAnimation>();
+    stillHover._Period = 0.0f;
+
+    w.time.timeScale = 0.5f;
+    StepSeconds(w, 1.0);
+    EXPECT_NEAR(slowHover._Time, 0.5f, 1e-3f);
+    EXPECT_NEAR(LocalYaw(*slow), std::sin(0.5f / 0.5f) * 20.0f, 0.05f);
+
+    w.time.timeScale = 0.0f;
+    const float frozen = LocalYaw(*slow);
+    StepSeconds(w, 1.0);
+    EXPECT_FLOAT_EQ(LocalYaw(*slow), frozen);
+
+    // Time runs on the still one too, but its placement is never touched.
+    const glm::vec3 e = still->transform().localEulerAngles();
+    EXPECT_FALSE(std::isnan(e.x) || std::isnan(e.y) || std::isnan(e.z));
+    EXPECT_NEAR(LocalYaw(*still), 12.0f, 1e-3f);
+    EXPECT_GT(stillHover._Time, 0.0f);
+}
+
+TEST(RayRotateAnimation, TurnsAboutZAtTurnsPerSecondKeepingXAndY) {
+    struct Case { float rotSpeed; float seconds; float expectedZ; };
+    const Case cases[] = {{0.5f, 1.0f, 180.0f}, {0.0f, 1.0f, 0.0f}, {0.25f, 0.5f, 45.0f}, {-0.25f, 1.0f, 270.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotSpeed);
+        eng::World w;
+        eng::Object* ray = w.CreateObject("Rays");
+        auto& rr = ray->AddComponent<RayRotateAnimation>();
+        rr.rotSpeed = c.rotSpeed;
+        StepSeconds(w, c.seconds);
+        const glm::vec3 e = ray->transform().localEulerAngles();
+        EXPECT_NEAR(std::fmod(e.z + 360.0f, 360.0f), c.expectedZ, 0.1f);
+        EXPECT_NEAR(e.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(e.y, 0.0f, 1e-3f);
+    }
+}
+
+TEST(RotateCollectables, TurnsAtAConstantRateThenRestartsFromItsStart) {
+    eng::World w;
+    eng::Object* coin = w.CreateObject("Coin");
+    // Tilted, so "about its own axes" differs from the world's.
+    const glm::quat start = glm::quat(glm::radians(glm::vec3{0.0f, 0.0f, 40.0f}));
+    coin->transform().SetLocalRotation(start);
+    auto& spin = coin->AddComponent<RotateCollectables>();
+    eng::RunFrame(w, kDt); // first frame starts the spin
+
+    EXPECT_TRUE(spin.d.IsActive());
+    // 15 degrees after 1 s, 22.5 after 1.5 s: linear, about the local Y axis.
+    StepSeconds(w, 1.0);
+    EXPECT_NEAR(AngleBetween(coin->transform().localRotation(), start), 15.0f, 0.6f);
+    const glm::quat expected15 = start * glm::angleAxis(glm::radians(15.0f), glm::vec3{0, 1, 0});
+    EXPECT_LT(AngleBetween(coin->transform().localRotation(), expected15), 0.6f);
+    StepSeconds(w, 0.5);
+    EXPECT_NEAR(AngleBetween(coin->transform().localRotation(), start), 22.5f, 0.6f);
+    // Just after the 2 s mark it jumps back near the start.
+    StepSeconds(w, 0.55);
+    EXPECT_LT(AngleBetween(coin->transform().localRotation(), start), 1.5f);
+    EXPECT_TRUE(spin.d.IsActive());
+}
+
+TEST(RotateCollectables, AWholeTurnSpinsWithoutAJump) {
+    eng::World w;
+    eng::Object* coin = w.CreateObject("Coin");
+    auto& spin = coin->AddComponent<RotateCollectables>();
+    spin.rotateDirection = {0.0f, 360.0f, 0.0f};
+    eng::RunFrame(w, kDt);
+    // Consecutive frames never differ by more than one frame's share of the turn.
+    glm::quat prev = coin->transform().localRotation();
+    const float perFrame = 360.0f / 2.0f * kDt;
+    float worst = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        eng::RunFrame(w, kDt);
+        const glm::quat now = coin->transform().localRotation();
+        worst = std::max(worst, AngleBetween(prev, now));
+        prev = now;
+    }
+    EXPECT_LT(worst, perFrame * 1.5f);
+    EXPECT_GT(worst, perFrame * 0.5f);
+}
+
+} // namespace
+} // namespace pip
