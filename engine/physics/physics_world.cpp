@@ -22,11 +22,9 @@ int GroupOf(const ColliderDesc& desc) {
 }
 
 int MaskOf(const ColliderDesc& desc) {
-    const int everything = pi::kGroupFixed | pi::kGroupDynamic | pi::kGroupTrigger | pi::kGroupQuery;
-    // Static and kinematic solids never meet each other: thousands of track
-    // boxes lying edge to edge would otherwise be thousands of idle pairs.
-    if (!desc.isTrigger && desc.bodyType != BodyType::Dynamic) return everything & ~pi::kGroupFixed;
-    return everything;
+    if (desc.isTrigger) return pi::kGroupQuery;
+    if (desc.bodyType != BodyType::Dynamic) return pi::kGroupDynamic | pi::kGroupQuery;
+    return pi::kGroupFixed | pi::kGroupDynamic | pi::kGroupQuery;
 }
 
 // Radius of a sphere that fits inside the shape: continuous collision sweeps
@@ -82,8 +80,8 @@ ColliderSlot* PhysicsWorld::Impl::FindDynamic(ColliderId id) {
 }
 
 void PhysicsWorld::Impl::MarkDirty(uint32_t index) {
-    if (slots[index].dirty) return;
-    slots[index].dirty = true;
+    if (dirtyMarks[index]) return;
+    dirtyMarks[index] = 1;
     dirtySlots.push_back(index);
 }
 
@@ -96,13 +94,14 @@ void PhysicsWorld::Impl::MarkMovedBodies() {
         const btTransform& now = slot.body->getWorldTransform();
         if (!(now == slot.collectedTransform)) {
             slot.collectedTransform = now;
+            world.updateSingleAabb(slot.body.get());
             MarkDirty(index);
         }
     }
 }
 
 void PhysicsWorld::Impl::ClearDirty() {
-    for (uint32_t index : dirtySlots) slots[index].dirty = false;
+    for (uint32_t index : dirtySlots) dirtyMarks[index] = 0;
     dirtySlots.clear();
 }
 
@@ -194,8 +193,8 @@ void PhysicsWorld::Impl::RemoveNow(ColliderId id) {
     shapes.Release(slot->shapeKey);
     if (slot->desc.bodyType == BodyType::Dynamic) std::erase(dynamicSlots, id.index);
     slot->alive = false;
-    slot->dirty = false;
-    std::erase(dirtySlots, id.index);
+    // Its contacts end at the next collection, which looks at dirty slots only.
+    MarkDirty(id.index);
     if (++slot->generation == 0) slot->generation = 1;
     freeSlots.push_back(id.index);
 }
@@ -205,6 +204,7 @@ void PhysicsWorld::Impl::DisableNow(ColliderId id) {
     if (!slot || !slot->enabled) return;
     slot->enabled = false;
     Extract(*slot);
+    MarkDirty(id.index);
 }
 
 // ---- PhysicsWorld ------------------------------------------------------------
@@ -234,6 +234,7 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, glm::vec3 position, glm::
     } else {
         index = static_cast<uint32_t>(w.slots.size());
         w.slots.emplace_back();
+        w.dirtyMarks.push_back(0);
     }
     ColliderSlot& slot = w.slots[index];
     slot.alive = true;

@@ -18,7 +18,7 @@ struct OverlapTest : btCollisionWorld::ContactResultCallback {
     }
 };
 
-bool KeyLess(const TouchRecord& x, const TouchRecord& y) {
+inline bool KeyLess(const TouchRecord& x, const TouchRecord& y) {
     return x.a != y.a ? x.a < y.a : x.b < y.b;
 }
 
@@ -28,53 +28,73 @@ ContactEvent MakeEvent(ContactKind kind, const TouchRecord& r) {
 
 } // namespace
 
-bool TriggerContacts::WasTouching(const TouchRecord& record) const {
-    return std::binary_search(previous_.begin(), previous_.end(), record, KeyLess);
+void TriggerContacts::TestAround(PhysicsWorld::Impl& w, uint32_t index) {
+    struct Candidates : btBroadphaseAabbCallback {
+        PhysicsWorld::Impl* w = nullptr;
+        uint32_t self = 0;
+        std::vector<TouchRecord>* out = nullptr;
+
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            const uint32_t index = static_cast<uint32_t>(other->getUserIndex());
+            if (index == self) return true;
+            // A pair with two dirty sides is seen from both; the lower index takes it.
+            if (w->IsDirty(index) && index < self) return true;
+            const ColliderSlot& mine = w->slots[self];
+            const ColliderSlot& theirs = w->slots[index];
+            if (!mine.desc.isTrigger && !theirs.desc.isTrigger) return true;
+            OverlapTest test;
+            w->world.contactPairTest(mine.body.get(), other, test);
+            if (!test.overlapping) return true;
+            TouchRecord record{w->IdOf(self), w->IdOf(index), mine.desc.userData, theirs.desc.userData};
+            if (record.b < record.a) {
+                std::swap(record.a, record.b);
+                std::swap(record.userDataA, record.userDataB);
+            }
+            out->push_back(record);
+            return true;
+        }
+    } candidates;
+    candidates.w = &w;
+    candidates.self = index;
+    candidates.out = &fresh_;
+    const btBroadphaseProxy* proxy = w.slots[index].body->getBroadphaseHandle();
+    w.broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
 }
 
 std::vector<ContactEvent> TriggerContacts::Collect(PhysicsWorld::Impl& w) {
     w.MarkMovedBodies();
-    current_.clear();
-    const btBroadphasePairArray& pairs = w.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-        auto* objectA = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-        auto* objectB = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-        const ColliderSlot& slotA = w.SlotOf(objectA);
-        const ColliderSlot& slotB = w.SlotOf(objectB);
-        if (!slotA.desc.isTrigger && !slotB.desc.isTrigger) continue;
-
-        const uint32_t indexA = static_cast<uint32_t>(objectA->getUserIndex());
-        const uint32_t indexB = static_cast<uint32_t>(objectB->getUserIndex());
-        TouchRecord record{w.IdOf(indexA), w.IdOf(indexB), slotA.desc.userData, slotB.desc.userData};
-        if (record.b < record.a) {
-            std::swap(record.a, record.b);
-            std::swap(record.userDataA, record.userDataB);
-        }
-        bool touching;
-        if (slotA.dirty || slotB.dirty) {
-            OverlapTest test;
-            w.world.contactPairTest(objectA, objectB, test);
-            touching = test.overlapping;
-        } else {
-            touching = WasTouching(record);
-        }
-        if (touching) current_.push_back(record);
+    fresh_.clear();
+    for (uint32_t index : w.dirtySlots) {
+        const ColliderSlot& slot = w.slots[index];
+        if (slot.alive && slot.inWorld) TestAround(w, index);
     }
-    std::sort(current_.begin(), current_.end(), KeyLess);
+    std::sort(fresh_.begin(), fresh_.end(), KeyLess);
 
-    // Both lists are sorted by pair, so one merge yields the events in order.
+    // A remembered contact with a dirty side is replaced by what the tests
+    // found; the others carry on. Both lists are sorted, so one merge gives the
+    // new list and the events in pair order.
     std::vector<ContactEvent> events;
+    events.reserve(previous_.size() + fresh_.size());
+    current_.clear();
     auto before = previous_.begin();
-    auto now = current_.begin();
-    while (before != previous_.end() || now != current_.end()) {
-        if (now == current_.end() || (before != previous_.end() && KeyLess(*before, *now))) {
-            events.push_back(MakeEvent(ContactKind::End, *before++));
+    auto now = fresh_.begin();
+    while (before != previous_.end() || now != fresh_.end()) {
+        if (now == fresh_.end() || (before != previous_.end() && KeyLess(*before, *now))) {
+            if (w.IsDirty(before->a.index) || w.IsDirty(before->b.index)) {
+                events.push_back(MakeEvent(ContactKind::End, *before));
+            } else {
+                events.push_back(MakeEvent(ContactKind::Stay, *before));
+                current_.push_back(*before);
+            }
+            ++before;
         } else if (before == previous_.end() || KeyLess(*now, *before)) {
-            events.push_back(MakeEvent(ContactKind::Begin, *now++));
+            events.push_back(MakeEvent(ContactKind::Begin, *now));
+            current_.push_back(*now++);
         } else {
             events.push_back(MakeEvent(ContactKind::Stay, *now));
+            current_.push_back(*now++);
             ++before;
-            ++now;
         }
     }
     previous_.swap(current_);

@@ -1,11 +1,12 @@
 #pragma once
 // Trigger contacts, computed after each step. Internal to engine/physics.
 //
-// Candidates are the broadphase pairs that involve a trigger; Bullet's pair list
-// is only a bounding-box test (it begins early and lets pairs linger after the
-// boxes part), so each candidate is confirmed with an exact contact test. A
-// pair whose two colliders have not moved since the last collection keeps last
-// step's answer without a test: resting static pairs cost one lookup.
+// Only colliders that changed since the last collection (moved, reshaped,
+// added, switched on or off, removed) are looked at again: their candidates
+// come from the broadphase tree, a bounding-box test that begins early and ends
+// late, so each candidate is confirmed with an exact contact test. Every other
+// pair keeps last step's answer, so a track full of resting triggers costs one
+// Stay per touching pair and nothing else.
 #include <vector>
 
 #include "engine/physics/contact_event.h"
@@ -22,13 +23,14 @@ struct TouchRecord {
 
 class TriggerContacts {
 public:
-    // Call once per step, after the simulation; clears the world's moved marks.
+    // Call once per step, after the simulation; clears the world's dirty marks.
     std::vector<ContactEvent> Collect(PhysicsWorld::Impl& world);
 
 private:
-    bool WasTouching(const TouchRecord& record) const;
+    void TestAround(PhysicsWorld::Impl& world, uint32_t index);
 
-    std::vector<TouchRecord> previous_; // sorted by (a, b)
+    std::vector<TouchRecord> previous_; // touching at the last collection, sorted by (a, b)
+    std::vector<TouchRecord> fresh_;    // touching now, among pairs with a dirty side
     std::vector<TouchRecord> current_;
 };
 

@@ -15,8 +15,13 @@ namespace eng::physics_internal {
 // check them in their own callbacks, so all 32 layers stay available and
 // queries keep a group bit of their own (Bullet's filtering is two-way: the
 // query's group must be in the object's mask as well).
+//
+// Bullet's pair cache only serves the solver: static and kinematic solids never
+// pair with each other, and triggers pair with nothing (their contacts are
+// found by TriggerContacts), so a track of resting boxes and triggers gives the
+// step no pairs to walk.
 enum FilterGroup : int {
-    kGroupFixed = 1 << 0,   // static and kinematic solids: never paired with each other
+    kGroupFixed = 1 << 0,   // static and kinematic solids
     kGroupDynamic = 1 << 1,
     kGroupTrigger = 1 << 2,
     kGroupQuery = 1 << 3,
@@ -27,7 +32,6 @@ struct ColliderSlot {
     bool alive = false;
     bool enabled = true;
     bool inWorld = false;
-    bool dirty = false; // pose, shape or presence changed since the last contact collection
     ColliderDesc desc;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -48,18 +52,6 @@ struct JointSlot {
     std::unique_ptr<btTypedConstraint> constraint;
 };
 
-// Trigger pairs get no narrowphase inside the step (they have no response, and
-// their contacts are confirmed exactly afterwards), so a trigger lying in the
-// track costs nothing while the step runs.
-class TriggerAwareDispatcher : public btCollisionDispatcher {
-public:
-    using btCollisionDispatcher::btCollisionDispatcher;
-    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
-        return btCollisionDispatcher::needsCollision(a, b);
-    }
-};
-
 } // namespace eng::physics_internal
 
 namespace eng {
@@ -70,7 +62,7 @@ struct PhysicsWorld::Impl {
 
     // Declaration order is construction order; Bullet's parts outlive the slots.
     btDefaultCollisionConfiguration configuration;
-    physics_internal::TriggerAwareDispatcher dispatcher{&configuration};
+    btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -81,7 +73,11 @@ struct PhysicsWorld::Impl {
     std::vector<physics_internal::JointSlot> joints;
     std::vector<uint32_t> freeJoints;
     std::vector<uint32_t> dynamicSlots; // alive dynamic bodies, for the moved check
+    // Slots whose pose, shape or presence changed since the last contact
+    // collection: only their contacts are computed again. The marks sit apart
+    // from the slots so that walking hundreds of resting contacts stays in cache.
     std::vector<uint32_t> dirtySlots;
+    std::vector<uint8_t> dirtyMarks; // by slot index
     physics_internal::TriggerContacts contacts;
 
     // Requests made while Bullet is stepping wait for the step to end.
@@ -101,7 +97,8 @@ struct PhysicsWorld::Impl {
     }
 
     void MarkDirty(uint32_t index);
-    void MarkMovedBodies();
+    bool IsDirty(uint32_t index) const { return dirtyMarks[index] != 0; }
+    void MarkMovedBodies(); // also refreshes their bounds, which Bullet left as they were before the move
     void ClearDirty();
 
     void Insert(physics_internal::ColliderSlot& slot);
