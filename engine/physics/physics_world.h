@@ -51,7 +51,8 @@ public:
     ColliderId Add(const ColliderDesc& desc, glm::vec3 position,
                    glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                    glm::vec3 scale = glm::vec3(1.0f));
-    // Also removes the joints attached to it. Bodies resting on it wake up.
+    // Also removes the joints attached to it. Bodies resting on it wake up; its
+    // live contacts end at the next step (End events there, with the old id).
     void Remove(ColliderId id);
     bool Contains(ColliderId id) const;
 
@@ -84,7 +85,9 @@ public:
 
     // Exactly one simulation step of fixedDt (nothing happens for fixedDt <= 0
     // but contact collection), then the trigger contacts of the new state:
-    // one event per pair (a trigger and any other collider), sorted by (a, b).
+    // one event per pair (a trigger and any other collider, static ones
+    // included), sorted by (a, b). Removing or disabling while Bullet steps is
+    // held back and applied when the step ends, before the contacts are taken.
     std::vector<ContactEvent> Step(float fixedDt);
 
     // Whether a sphere overlaps any enabled solid collider on a layer in mask;
