@@ -1,15 +1,23 @@
 // The ambient motions, stepped frame by frame on a bare world.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/object.h"
+#include "engine/data/asset_library.h"
+#include "engine/data/template_library.h"
 #include "engine/core/world.h"
 #include "engine/time/frame_loop.h"
+#include "game/ambient/fire_ice_vfx.h"
 #include "game/ambient/hover_animation.h"
+#include "game/ambient/motion_path.h"
 #include "game/ambient/ray_rotate_animation.h"
 #include "game/ambient/rotate_collectables.h"
 
@@ -144,6 +152,82 @@ TEST(RotateCollectables, AWholeTurnSpinsWithoutAJump) {
     }
     EXPECT_LT(worst, perFrame * 1.5f);
     EXPECT_GT(worst, perFrame * 0.5f);
+}
+
+// One effect template, written where the template library reads it.
+class EffectTemplate {
+public:
+    explicit EffectTemplate(glm::vec3 position) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = (std::filesystem::path(::testing::TempDir()) / (std::string("pipdash_fx_") + info->name())).string();
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        const nlohmann::json tpl{{"name", "Spark"},
+                                 {"transform", {{"position", {position.x, position.y, position.z}}}}};
+        std::ofstream(std::filesystem::path(folder_) / "Spark.json") << tpl.dump();
+        library_ = std::make_unique<eng::TemplateLibrary>(folder_, assets_);
+    }
+    eng::TemplateRef Ref() { return library_->Get("Spark"); }
+
+private:
+    std::string folder_;
+    eng::AssetLibrary assets_;
+    std::unique_ptr<eng::TemplateLibrary> library_;
+};
+
+int CountNamed(const eng::World& w, std::string_view name) {
+    int n = 0;
+    for (const eng::Object* o : w.objects())
+        if (o->name() == name && !o->pendingDestroy()) ++n;
+    return n;
+}
+
+TEST(FireIceVFX, MakesOneEffectThatLoopsAlongThePathEveryHalfSecond) {
+    EffectTemplate fx({1.0f, 0.0f, 0.0f});
+    eng::World w;
+    eng::Object* holder = w.CreateObject("FlameRow");
+    holder->transform().SetPosition({0.0f, 1.0f, 0.0f});
+    auto& path = holder->AddComponent<MotionPath>();
+    path.pathType = eng::PathType::Linear;
+    path.wayPoints = {{0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 4.0f}}; // world (0,1,2), (0,1,4)
+    auto& vfx = holder->AddComponent<FireIceVFX>();
+    vfx.fireVfxTemplate = fx.Ref();
+
+    eng::RunFrame(w, kDt);
+    ASSERT_EQ(CountNamed(w, "Spark"), 1);
+    eng::Object* spark = vfx.instance().Get();
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->parent(), nullptr);
+
+    // Each pass begins where the template places the effect and ends at the
+    // last waypoint; the first pass begins with the first frame's tweens.
+    const glm::vec3 start{1.0f, 0.0f, 0.0f}, end{0.0f, 1.0f, 4.0f};
+    float nearestEnd = 1e9f, nearestStartAfterEnd = 1e9f;
+    bool reachedEnd = false;
+    for (int frame = 0; frame < 45; ++frame) { // three quarters of a second
+        eng::RunFrame(w, kDt);
+        const glm::vec3 p = spark->transform().position();
+        nearestEnd = std::min(nearestEnd, glm::length(p - end));
+        if (nearestEnd < 0.05f) reachedEnd = true;
+        if (reachedEnd) nearestStartAfterEnd = std::min(nearestStartAfterEnd, glm::length(p - start));
+        // Both straight legs keep x + y at 1: the effect stays on the path,
+        // rising in Y on the first leg (no axis is held fixed).
+        EXPECT_NEAR(p.x + p.y, 1.0f, 1e-3f) << "frame " << frame;
+    }
+    EXPECT_TRUE(reachedEnd);
+    EXPECT_LT(nearestStartAfterEnd, 0.3f);
+    EXPECT_EQ(CountNamed(w, "Spark"), 1);
+}
+
+TEST(FireIceVFX, WithoutATemplateOrAPathItMakesOrMovesNothing) {
+    EffectTemplate fx({1.0f, 0.0f, 0.0f});
+    eng::World w;
+    w.CreateObject("NoTemplate")->AddComponent<FireIceVFX>();
+    eng::Object* bare = w.CreateObject("NoPath");
+    bare->AddComponent<FireIceVFX>().fireVfxTemplate = fx.Ref();
+    eng::RunFrames(w, 10, kDt);
+    ASSERT_EQ(CountNamed(w, "Spark"), 1);
+    EXPECT_EQ(w.tweens.Count(), 0u);
 }
 
 } // namespace
