@@ -168,3 +168,13 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member) {
     [[maybe_unused]] static const ::eng::Registration<Type> engRegistration_##Type{#Type, Order, \
                                                                                  &EngRegisterFields_##Type}; \
     static void EngRegisterFields_##Type([[maybe_unused]] ::eng::TypeBuilder<Type>& type)
+
+// Static libraries drop object files nothing refers to, and with them the
+// registrations inside. An engine module's registration file therefore defines
+// a link anchor, which the executable (app/engine_link.cpp) and the tests that
+// load its types from data refer to:
+//   ENG_LINK_ANCHOR(Ui)            in engine/ui/ui_registration.cpp
+//   ENG_USE_LINK_ANCHOR(Ui);       at namespace scope in the user's file, then
+//   EngLinkAnchor_Ui();            called once (e.g. from main)
+#define ENG_LINK_ANCHOR(Name) extern "C" void EngLinkAnchor_##Name() {}
+#define ENG_USE_LINK_ANCHOR(Name) extern "C" void EngLinkAnchor_##Name()
