@@ -1,4 +1,10 @@
-add_library(pipdash_app STATIC options.cpp run.cpp)
-target_link_libraries(pipdash_app PUBLIC eng_core)
+add_library(pipdash_app STATIC options.cpp run.cpp engine_link.cpp game_host.cpp platform_setup.cpp)
+target_link_libraries(pipdash_app PUBLIC eng_core eng_data eng_platform eng_audio eng_render eng_ui)
+target_compile_definitions(pipdash_app PRIVATE
+  PIPDASH_ASSETS_DIR="${PIPDASH_ASSETS_DIR}"
+  PIPDASH_GENERATED_DIR="${PIPDASH_GENERATED_DIR}")
 add_executable(pipdash main.cpp)
-target_link_libraries(pipdash PRIVATE pipdash_app)
+target_link_libraries(pipdash PRIVATE pipdash_app "$<LINK_LIBRARY:WHOLE_ARCHIVE,pip_game>")
+if(TARGET generated_assets)
+  add_dependencies(pipdash generated_assets)
+endif()

@@ -1,0 +1,5 @@
+#pragma once
+namespace pip {
+// Keeps every engine module's component registrations in the executable.
+void LinkEngineComponents();
+}

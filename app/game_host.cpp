@@ -1,0 +1,74 @@
+#include "app/game_host.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/data/data_error.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/sprite_asset.h"
+#include "engine/ui/ui_system.h"
+
+#ifndef PIPDASH_ASSETS_DIR
+#define PIPDASH_ASSETS_DIR "assets"
+#endif
+#ifndef PIPDASH_GENERATED_DIR
+#define PIPDASH_GENERATED_DIR "generated"
+#endif
+
+namespace pip {
+
+namespace fs = std::filesystem;
+
+HostPaths DefaultPaths(const Options& options, const char* argv0) {
+    HostPaths p;
+    // An installed game keeps its data beside the executable; a build tree
+    // reads the source folder's assets and its own generated folder.
+    std::error_code ec;
+    const fs::path exeDir = fs::weakly_canonical(fs::path(argv0 ? argv0 : ""), ec).parent_path();
+    if (!options.assetsDir.empty()) p.assets = options.assetsDir;
+    else if (fs::exists(exeDir / "assets" / "scenes.json")) p.assets = (exeDir / "assets").string();
+    else p.assets = PIPDASH_ASSETS_DIR;
+    if (fs::exists(exeDir / "generated")) p.generated = (exeDir / "generated").string();
+    else p.generated = PIPDASH_GENERATED_DIR;
+    return p;
+}
+
+GameHost::GameHost() : world_(std::make_unique<eng::World>()) {}
+
+GameHost::~GameHost() {
+    // The scene goes first, while the services its behaviours use still exist.
+    world_.reset();
+    ui_.reset();
+}
+
+bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Renderer* renderer, std::string& error) {
+    eng::World& w = *world_;
+    w.random.Seed(options.seed);
+    // The tick count seeds the shuffles; a fixed start keeps headless runs repeatable.
+    w.SetTickOffsetMs(options.headless ? 1000 : static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                      std::chrono::steady_clock::now().time_since_epoch())
+                                                      .count()));
+
+    PlatformConfig pc;
+    pc.headless = options.headless;
+    pc.dataDir = options.dataDir;
+    pc.settingsFile = (fs::path(paths.assets) / "settings.json").string();
+    if (!platform_.Install(w, pc, error)) return false;
+
+    assets_.SetSearchRoots({paths.assets, paths.generated});
+    eng::RegisterSpriteLoader(assets_);
+
+    ui_ = std::make_unique<eng::UiSystem>(w);
+    if (renderer) ui_->SetRenderer(renderer);
+
+    loader_ = std::make_unique<eng::SceneLoader>(paths.assets, assets_);
+    loader_->Install(w);
+    if (!w.LoadSceneNow(0)) {
+        error = loader_->lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace pip

@@ -1,0 +1,54 @@
+#pragma once
+// Everything one run of the game needs, built in order and torn down in
+// reverse: the world, the platform services, the asset library and scene
+// loader, and the engine subsystems (interface, physics, cameras, drawing).
+// The windowed and headless drivers (run.cpp) only differ in the renderer,
+// the input backend and the clock.
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "app/platform_setup.h"
+#include "engine/core/world.h"
+#include "engine/data/asset_library.h"
+#include "engine/data/scene_loader.h"
+
+namespace eng {
+class Renderer;
+class UiSystem;
+} // namespace eng
+
+namespace pip {
+
+struct HostPaths {
+    std::string assets;    // the scene, templates, settings
+    std::string generated; // sounds and clips made by the build
+};
+
+HostPaths DefaultPaths(const Options& options, const char* argv0);
+
+class GameHost {
+public:
+    GameHost();
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Builds services and subsystems and loads scene 0. renderer may be the
+    // null renderer; it must outlive the host. Returns false with error set
+    // when the game cannot start (damaged assets, broken build settings).
+    bool Start(const Options& options, const HostPaths& paths, eng::Renderer* renderer, std::string& error);
+
+    eng::World& world() { return *world_; }
+    PlatformServices& platform() { return platform_; }
+    eng::SceneLoader& loader() { return *loader_; }
+
+private:
+    std::unique_ptr<eng::World> world_;
+    PlatformServices platform_;
+    eng::AssetLibrary assets_;
+    std::unique_ptr<eng::SceneLoader> loader_;
+    std::unique_ptr<eng::UiSystem> ui_;
+};
+
+} // namespace pip
