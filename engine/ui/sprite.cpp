@@ -1,0 +1,35 @@
+#include "engine/ui/sprite.h"
+
+// Reads the renderer's picture type: this file must not see the Image widget.
+#include "engine/render/image_io.h"
+
+namespace eng {
+
+std::shared_ptr<Sprite> Sprite::FromPixels(PixelBuffer pixels, std::string name, glm::vec4 border) {
+    auto s = std::make_shared<Sprite>();
+    s->size = {pixels.width, pixels.height};
+    s->pixels = std::move(pixels);
+    s->name = std::move(name);
+    s->border = border;
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(TextureId texture, glm::ivec2 size, std::string name) {
+    auto s = std::make_shared<Sprite>();
+    s->texture = texture;
+    s->size = size;
+    s->name = std::move(name);
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::FromPng(const std::string& path, std::string* error) {
+    ImageResult loaded = LoadPng(path);
+    if (!loaded) {
+        if (error) *error = loaded.error;
+        return nullptr;
+    }
+    PixelBuffer pixels{loaded.image.width, loaded.image.height, std::move(loaded.image.rgba)};
+    return FromPixels(std::move(pixels), path);
+}
+
+} // namespace eng

@@ -1,0 +1,75 @@
+#include "engine/ui/sprite_asset.h"
+
+#include "engine/data/asset_library.h"
+#include "engine/data/data_error.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/sprite_factory.h"
+
+namespace eng {
+namespace {
+
+struct ShapeName {
+    const char* name;
+    SpriteShape shape;
+};
+constexpr ShapeName kShapes[] = {{"RoundedRect", SpriteShape::RoundedRect}, {"Circle", SpriteShape::Circle},
+                                 {"Ring", SpriteShape::Ring},               {"Pip", SpriteShape::Pip},
+                                 {"Triangle", SpriteShape::Triangle},       {"Star", SpriteShape::Star}};
+
+template <class T>
+T Number(const nlohmann::json& entry, const char* key, T fallback) {
+    if (!entry.contains(key)) return fallback;
+    const auto& v = entry.at(key);
+    if (!v.is_number()) throw DataError(std::string("sprite \"") + key + "\" must be a number");
+    return v.get<T>();
+}
+
+} // namespace
+
+std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& path, const nlohmann::json& entry) {
+    std::shared_ptr<Sprite> sprite;
+    if (!path.empty()) {
+        std::string error;
+        sprite = Sprite::FromPng(path, &error);
+        if (!sprite) throw DataError("sprite file " + path + ": " + error);
+    } else {
+        if (!entry.contains("shape") || !entry.at("shape").is_string())
+            throw DataError("a sprite needs a \"file\" or a \"shape\"");
+        const std::string name = entry.at("shape").get<std::string>();
+        SpriteShapeDesc d;
+        bool known = false;
+        for (const ShapeName& s : kShapes)
+            if (name == s.name) {
+                d.shape = s.shape;
+                known = true;
+            }
+        if (!known) throw DataError("unknown sprite shape \"" + name + "\"");
+        d.width = Number(entry, "width", d.width);
+        d.height = Number(entry, "height", d.height);
+        d.radius = Number(entry, "radius", d.radius);
+        d.thickness = Number(entry, "thickness", d.thickness);
+        d.points = Number(entry, "points", d.points);
+        d.innerRatio = Number(entry, "innerRatio", d.innerRatio);
+        if (d.width <= 0 || d.height <= 0 || d.width > 4096 || d.height > 4096)
+            throw DataError("sprite width and height must be 1 to 4096");
+        sprite = SpriteFactory::Make(d, name);
+    }
+    if (entry.contains("border")) {
+        const auto& b = entry.at("border");
+        if (!b.is_array() || b.size() != 4)
+            throw DataError("sprite \"border\" must be four numbers: left, bottom, right, top");
+        for (int i = 0; i < 4; ++i) {
+            if (!b[i].is_number()) throw DataError("sprite \"border\" must be four numbers: left, bottom, right, top");
+            sprite->border[i] = b[i].get<float>();
+        }
+    }
+    return sprite;
+}
+
+void RegisterSpriteLoader(AssetLibrary& library) {
+    library.RegisterLoader<Sprite>("sprite", [](const std::string& path, const nlohmann::json& entry) {
+        return LoadSpriteAsset(path, entry);
+    });
+}
+
+} // namespace eng

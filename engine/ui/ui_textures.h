@@ -1,0 +1,73 @@
+#pragma once
+// Renderer textures of the interface: one per sprite that has pixels, one per
+// text widget. Texts are rasterised again only when what they show changes
+// (text, pixel size, wrap width, alignment); sprites are uploaded again when
+// their version moves. Textures of sprites and texts that are gone are freed
+// by Sweep. The renderer must outlive this object.
+//
+// This header must stay free of the renderer's picture type: files that see
+// it cannot also see the Image widget.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/handle.h"
+#include "engine/render/frame_data.h"
+
+namespace eng {
+
+class Renderer;
+class TextRasterizer;
+struct Sprite;
+
+enum class TextLineAlign : uint8_t { Left, Center, Right };
+
+struct TextPicture {
+    TextureId texture = 0;
+    glm::ivec2 size{0}; // pixels; zero when there is nothing to draw
+};
+
+class UiTextures {
+public:
+    // text may be null: a rasterizer of the default font is opened on the first text.
+    UiTextures(Renderer& renderer, TextRasterizer* text);
+    ~UiTextures();
+    UiTextures(const UiTextures&) = delete;
+    UiTextures& operator=(const UiTextures&) = delete;
+
+    TextureId SpriteTexture(const std::shared_ptr<Sprite>& sprite);
+    TextPicture TextTexture(SlotRef owner, const std::string& text, int pixelSize, int wrapWidth, TextLineAlign align);
+    void Sweep();
+
+    int rasterizations() const { return rasterizations_; }
+    int uploads() const { return uploads_; }
+    bool textAvailable();
+
+private:
+    struct SpriteEntry {
+        std::weak_ptr<Sprite> sprite;
+        TextureId texture = 0;
+        uint32_t version = 0;
+    };
+    struct TextEntry {
+        SlotRef owner;
+        std::string text;
+        int pixelSize = 0, wrapWidth = 0;
+        TextLineAlign align = TextLineAlign::Left;
+        TextPicture picture;
+    };
+
+    Renderer& renderer_;
+    TextRasterizer* text_;
+    std::unique_ptr<TextRasterizer> ownText_;
+    bool textFailed_ = false;
+    std::unordered_map<const Sprite*, SpriteEntry> sprites_;
+    std::unordered_map<uint32_t, TextEntry> texts_; // by slot index
+    int rasterizations_ = 0;
+    int uploads_ = 0;
+};
+
+} // namespace eng
