@@ -79,21 +79,26 @@ void DrawBatcher::Build(const std::vector<DrawItem>& items, const BatchInput& in
         bool transparent = item.material.Transparent();
         if (transparent && item.material.color.a <= 0.0f) continue;
 
-        if (camera.Intersects(center, radius)) {
+        bool inRange = input.drawDistance <= 0.0f ||
+                       glm::dot(center - input.cameraPosition, center - input.cameraPosition) <
+                           (input.drawDistance + radius) * (input.drawDistance + radius);
+        float depth = glm::dot(center - input.cameraPosition, forward);
+        if (inRange && camera.Intersects(center, radius)) {
             if (transparent) {
-                transparentKeys_.push_back({-glm::dot(center - input.cameraPosition, forward), i});
+                transparentKeys_.push_back({0, -depth, i});
             } else {
-                opaqueKeys_.push_back({float(item.mesh), i});
+                opaqueKeys_.push_back({item.mesh, depth, i});
             }
         }
         if (input.shadows && item.castShadow && !transparent && light.Intersects(center, radius)) {
-            shadowKeys_.push_back({float(item.mesh), i});
+            shadowKeys_.push_back({item.mesh, 0.0f, i});
         }
     }
 
-    // Stable sorts keep submission order inside a mesh group and between
-    // transparent items at the same depth, so a frame draws the same way every time.
-    auto byKey = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
+    // Near to far inside a mesh group lets the depth test reject hidden
+    // fragments before they are shaded. Stable sorts keep submission order
+    // between equals, so a frame draws the same way every time.
+    auto byKey = [](const Keyed& a, const Keyed& b) { return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth; };
     std::stable_sort(opaqueKeys_.begin(), opaqueKeys_.end(), byKey);
     std::stable_sort(transparentKeys_.begin(), transparentKeys_.end(), byKey);
     std::stable_sort(shadowKeys_.begin(), shadowKeys_.end(), byKey);

@@ -50,6 +50,9 @@ struct BatchInput {
     glm::mat4 viewProj{1.0f};
     glm::vec3 cameraPosition{0.0f};
     glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
+    // Items wholly farther than this from the camera are not drawn (0: no
+    // limit). With fog, past its end an item is solid fog colour anyway.
+    float drawDistance = 0.0f;
     bool shadows = false;
     glm::mat4 lightViewProj{1.0f};
 };
@@ -70,7 +73,8 @@ public:
 
 private:
     struct Keyed {
-        float key;      // mesh id for opaque, -depth for transparent
+        uint32_t mesh;  // 0 for transparent items: they sort by depth alone
+        float depth;    // along the view; opaque near to far, transparent far to near
         uint32_t item;
     };
     void Group(const std::vector<DrawItem>& items, std::vector<Keyed>& keyed, std::vector<DrawBatch>& out);

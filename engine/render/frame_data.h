@@ -57,19 +57,22 @@ struct Environment {
     // The direction the light travels (from the sun toward the ground).
     glm::vec3 lightDirection{-0.35f, -0.85f, 0.4f};
     glm::vec3 lightColor{1.0f, 0.97f, 0.92f};
-    float lightIntensity = 1.0f;
+    float lightIntensity = 0.7f;
 
     bool shadows = true;
     float shadowStrength = 0.75f;   // 1: shadowed surfaces get ambient light only
-    float shadowDistance = 60.0f;   // shadows are drawn this far ahead of the camera
+    float shadowDistance = 40.0f;   // shadows are drawn this far ahead of the camera
 
     // Hemisphere ambient: up-facing surfaces get the sky colour, down-facing the ground colour.
-    glm::vec3 ambientSky{0.58f, 0.66f, 0.78f};
-    glm::vec3 ambientGround{0.36f, 0.33f, 0.38f};
+    // Sky ambient plus full sun makes about 1 on an up-facing surface, so white stays white, not clipped.
+    glm::vec3 ambientSky{0.40f, 0.44f, 0.52f};
+    glm::vec3 ambientGround{0.30f, 0.27f, 0.30f};
 
+    // Linear distance fog. Items wholly beyond fogEnd are not drawn at all:
+    // keep fogColor close to skyHorizon and they fade into the sky unseen.
     glm::vec3 fogColor{0.80f, 0.90f, 1.0f};
-    float fogStart = 60.0f;
-    float fogEnd = 220.0f;          // fogEnd <= fogStart turns fog off
+    float fogStart = 40.0f;
+    float fogEnd = 160.0f;          // fogEnd <= fogStart turns fog off
 
     glm::vec3 skyTop{0.33f, 0.62f, 0.98f};
     glm::vec3 skyHorizon{0.80f, 0.90f, 1.0f};

@@ -7,16 +7,31 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 namespace eng {
 namespace {
 
+// Faces are shaded flat from screen-space derivatives (see shaders.cpp), so
+// the GPU copy needs no normals and can weld corners that share a position
+// and a colour: a box is 8 vertices instead of 24. Software rasterisers shade
+// each distinct vertex of a draw once, so this cuts the vertex work 3-6 times.
 struct PackedVertex {
     float position[3];
-    float normal[3];
     uint8_t color[4];
+    bool operator==(const PackedVertex& o) const { return std::memcmp(this, &o, sizeof(PackedVertex)) == 0; }
 };
-static_assert(sizeof(PackedVertex) == 28);
+static_assert(sizeof(PackedVertex) == 16);
+
+struct PackedHash {
+    size_t operator()(const PackedVertex& v) const {
+        uint32_t w[4];
+        std::memcpy(w, &v, sizeof w);
+        size_t h = 1469598103934665603ull;
+        for (uint32_t x : w) h = (h ^ x) * 1099511628211ull;
+        return h;
+    }
+};
 
 uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -47,14 +62,24 @@ MeshId GlMeshStore::Create(const MeshData& mesh, GLuint instanceBuffer) {
     bounds_.push_back(ComputeBounds(mesh));
     if (mesh.indices.empty() || mesh.positions.empty()) return id;
 
-    std::vector<PackedVertex> verts(mesh.positions.size());
-    for (size_t i = 0; i < verts.size(); ++i) {
-        std::memcpy(verts[i].position, &mesh.positions[i], sizeof(float) * 3);
-        glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
-        std::memcpy(verts[i].normal, &n, sizeof(float) * 3);
-        glm::vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
-        for (int k = 0; k < 4; ++k) verts[i].color[k] = ToByte(c[k]);
+    std::vector<PackedVertex> verts;
+    std::vector<uint32_t> indices;
+    std::unordered_map<PackedVertex, uint32_t, PackedHash> seen;
+    verts.reserve(mesh.positions.size());
+    indices.reserve(mesh.indices.size());
+    for (uint32_t source : mesh.indices) {
+        if (source >= mesh.positions.size()) continue;
+        PackedVertex v{};
+        // -0.0 and 0.0 must weld too.
+        glm::vec3 p = mesh.positions[source] + glm::vec3(0.0f);
+        std::memcpy(v.position, &p, sizeof v.position);
+        glm::vec4 c = source < mesh.colors.size() ? mesh.colors[source] : glm::vec4(1.0f);
+        for (int k = 0; k < 4; ++k) v.color[k] = ToByte(c[k]);
+        auto [it, added] = seen.try_emplace(v, uint32_t(verts.size()));
+        if (added) verts.push_back(v);
+        indices.push_back(it->second);
     }
+    if (indices.size() < 3) return id;
 
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
@@ -64,9 +89,6 @@ MeshId GlMeshStore::Create(const MeshData& mesh, GLuint instanceBuffer) {
     glEnableVertexAttribArray(shaders::kPosition);
     glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
                           reinterpret_cast<const void*>(offsetof(PackedVertex, position)));
-    glEnableVertexAttribArray(shaders::kNormal);
-    glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
-                          reinterpret_cast<const void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(shaders::kColor);
     glVertexAttribPointer(shaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex),
                           reinterpret_cast<const void*>(offsetof(PackedVertex, color)));
@@ -79,13 +101,14 @@ MeshId GlMeshStore::Create(const MeshData& mesh, GLuint instanceBuffer) {
 
     glGenBuffers(1, &m.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
-    m.indexCount = GLsizei(mesh.indices.size());
-    if (mesh.positions.size() <= 65536) {
-        std::vector<uint16_t> small(mesh.indices.begin(), mesh.indices.end());
+    m.indexCount = GLsizei(indices.size());
+    m.vertexCount = GLsizei(verts.size());
+    if (verts.size() <= 65536) {
+        std::vector<uint16_t> small(indices.begin(), indices.end());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(small.size() * 2), small.data(), GL_STATIC_DRAW);
         m.indexType = GL_UNSIGNED_SHORT;
     } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
         m.indexType = GL_UNSIGNED_INT;
     }
     glBindVertexArray(0);

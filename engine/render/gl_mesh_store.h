@@ -17,6 +17,7 @@ struct GlMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    GLsizei vertexCount = 0; // after welding
     GLenum indexType = GL_UNSIGNED_SHORT;
 };
 

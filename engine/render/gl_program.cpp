@@ -14,13 +14,14 @@ std::string ShaderLog(GLuint shader) {
     return log;
 }
 
-GLuint Compile(GLenum stage, const char* source, bool desktopGl, const char* name, std::string& error) {
+GLuint Compile(GLenum stage, const char* library, const char* source, bool desktopGl, const char* name,
+               std::string& error) {
     // Desktop 3.3 core accepts the same language once told so; precision
     // statements are legal there and ignored.
     const char* header = desktopGl ? "#version 330 core\n" : "#version 300 es\n";
-    const char* parts[] = {header, source};
+    const char* parts[] = {header, library ? library : "", source};
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 2, parts, nullptr);
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -39,10 +40,11 @@ GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool GlProgram::Build(const char* name, const char* vs, const char* fs, bool desktopGl, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, desktopGl, name, error);
+bool GlProgram::Build(const char* name, const char* vs, const char* fs, bool desktopGl, std::string& error,
+                      const char* fragmentLibrary) {
+    GLuint v = Compile(GL_VERTEX_SHADER, nullptr, vs, desktopGl, name, error);
     if (!v) return false;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, desktopGl, name, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fragmentLibrary, fs, desktopGl, name, error);
     if (!f) {
         glDeleteShader(v);
         return false;

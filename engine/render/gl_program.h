@@ -15,8 +15,10 @@ public:
     ~GlProgram();
 
     // On failure returns false and sets error to the stage, the program's name
-    // and the driver's log.
-    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, bool desktopGl, std::string& error);
+    // and the driver's log. fragmentLibrary, when given, goes before the
+    // fragment source (after the #version line).
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, bool desktopGl, std::string& error,
+               const char* fragmentLibrary = nullptr);
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
     GLuint Handle() const { return program_; }

@@ -1,7 +1,8 @@
 // The GL ES 3.0 renderer. One frame, in order:
 //   shadow map (depth only, from the light) -> opaque scene -> sky where
-//   nothing was drawn -> transparent items far to near -> vignette -> UI.
-// The sky goes after the opaque pass so it only shades uncovered pixels.
+//   nothing was drawn -> transparent items far to near -> UI.
+// The sky goes after the opaque pass so it only shades uncovered pixels. The
+// vignette is multiplied in by the scene and sky shaders, so it lies under the UI.
 #include "engine/render/camera_math.h"
 #include "engine/render/draw_batcher.h"
 #include "engine/render/gl_headers.h"
@@ -37,7 +38,7 @@ const char* GlErrorName(GLenum e) {
 
 struct SceneUniforms {
     GLint viewProj, shadowMatrix, shadowNormalOffset, lightToward, lightColor, ambientSky, ambientGround;
-    GLint fogColor, fog, cameraPosition, shadowMap, shadowOn, shadowStrength, shadowTexel;
+    GLint fogColor, fog, cameraPosition, shadowMap, shadowOn, shadowStrength, shadowTexel, vignette, vignetteColor;
 };
 
 // Texture units: the shadow map keeps unit 1 so UI textures can use unit 0 freely.
@@ -68,17 +69,17 @@ private:
     bool CheckGl(const char* stage);
     void DrawBatches(const std::vector<DrawBatch>& batches);
     void ShadowPass(const ShadowFit& fit);
-    void ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit);
-    void SkyPass(const FrameData& frame, const glm::mat4& viewProj);
-    void VignettePass(const Environment& env);
+    void ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit, glm::ivec2 size);
+    void SkyPass(const FrameData& frame, const glm::mat4& viewProj, glm::ivec2 size);
+    void SetVignette(GLint params, GLint color, const Environment& env, glm::ivec2 size);
     void UiPass(const FrameData& frame, glm::ivec2 size);
 
     GlesOptions options_;
     bool desktopGl_ = false;
-    GlProgram scene_, depth_, sky_, vignette_, ui_;
+    GlProgram scene_, depth_, sky_, ui_;
     SceneUniforms su_{};
     GLint depthViewProj_ = -1, skyInverse_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1;
-    GLint vigIntensity_ = -1, vigSmoothness_ = -1, vigColor_ = -1, uiScreen_ = -1, uiTexture_ = -1;
+    GLint skyVignette_ = -1, skyVignetteColor_ = -1, uiScreen_ = -1, uiTexture_ = -1;
 
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
@@ -132,10 +133,9 @@ bool GlesRenderer::Init() {
     desktopGl_ = std::strncmp(version, "OpenGL ES", 9) != 0;
 
     std::string err;
-    if (!scene_.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment, desktopGl_, err) ||
+    if (!scene_.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment, desktopGl_, err, shaders::kVignetteLibrary) ||
         !depth_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, desktopGl_, err) ||
-        !sky_.Build("sky", shaders::kFullscreenVertex, shaders::kSkyFragment, desktopGl_, err) ||
-        !vignette_.Build("vignette", shaders::kFullscreenVertex, shaders::kVignetteFragment, desktopGl_, err) ||
+        !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, desktopGl_, err, shaders::kVignetteLibrary) ||
         !ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, desktopGl_, err)) {
         Fail(err);
         return false;
@@ -144,15 +144,15 @@ bool GlesRenderer::Init() {
            scene_.Uniform("uLightToward"),   scene_.Uniform("uLightColor"),    scene_.Uniform("uAmbientSky"),
            scene_.Uniform("uAmbientGround"), scene_.Uniform("uFogColor"),      scene_.Uniform("uFog"),
            scene_.Uniform("uCameraPosition"), scene_.Uniform("uShadowMap"),    scene_.Uniform("uShadowOn"),
-           scene_.Uniform("uShadowStrength"), scene_.Uniform("uShadowTexel")};
+           scene_.Uniform("uShadowStrength"), scene_.Uniform("uShadowTexel"), scene_.Uniform("uVignette"),
+           scene_.Uniform("uVignetteColor")};
     depthViewProj_ = depth_.Uniform("uViewProj");
     skyInverse_ = sky_.Uniform("uInverseViewProj");
     skyCamera_ = sky_.Uniform("uCameraPosition");
     skyTop_ = sky_.Uniform("uSkyTop");
     skyHorizon_ = sky_.Uniform("uSkyHorizon");
-    vigIntensity_ = vignette_.Uniform("uIntensity");
-    vigSmoothness_ = vignette_.Uniform("uSmoothness");
-    vigColor_ = vignette_.Uniform("uColor");
+    skyVignette_ = sky_.Uniform("uVignette");
+    skyVignetteColor_ = sky_.Uniform("uVignetteColor");
     uiScreen_ = ui_.Uniform("uScreenSize");
     uiTexture_ = ui_.Uniform("uTexture");
 
@@ -188,6 +188,7 @@ void GlesRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
         GlMeshStore::PointInstances(instanceBuffer_, b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, mesh->indexType, nullptr, GLsizei(b.instanceCount));
         ++stats_.drawCalls;
+        stats_.triangles += int64_t(mesh->indexCount / 3) * b.instanceCount;
     }
 }
 
@@ -198,9 +199,13 @@ void GlesRenderer::ShadowPass(const ShadowFit& fit) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // No culling: open meshes such as planes must cast too. The slope-scaled
-    // offset plus the receivers' normal offset keep faces from self-shadowing.
-    glDisable(GL_CULL_FACE);
+    // Only faces toward the light go into the map (half the triangles); a
+    // plane casts from its lit side. The light's view is not mirrored, so
+    // front faces wind counter-clockwise here. The slope-scaled offset plus
+    // the receivers' normal offset keep faces from self-shadowing.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     depth_.Use();
@@ -210,7 +215,7 @@ void GlesRenderer::ShadowPass(const ShadowFit& fit) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(targetFramebuffer_));
 }
 
-void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit) {
+void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit, glm::ivec2 size) {
     const Environment& env = frame.env;
     scene_.Use();
     glm::vec3 toward = glm::length(env.lightDirection) > 0.0f ? -glm::normalize(env.lightDirection) : glm::vec3(0, 1, 0);
@@ -219,7 +224,7 @@ void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, 
     glm::mat4 shadowMatrix = fit ? bias * fit->viewProj : glm::mat4(1.0f);
     glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(su_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(su_.shadowNormalOffset, fit ? fit->texelWorldSize * 1.5f : 0.0f);
+    glUniform1f(su_.shadowNormalOffset, fit ? fit->texelWorldSize : 0.0f);
     glUniform3fv(su_.lightToward, 1, glm::value_ptr(toward));
     glm::vec3 light = env.lightColor * env.lightIntensity;
     glUniform3fv(su_.lightColor, 1, glm::value_ptr(light));
@@ -237,6 +242,7 @@ void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, 
     glUniform1f(su_.shadowStrength, glm::clamp(env.shadowStrength, 0.0f, 1.0f));
     float texel = shadowMap_.Size() > 0 ? 1.0f / float(shadowMap_.Size()) : 0.0f;
     glUniform2f(su_.shadowTexel, texel, texel);
+    SetVignette(su_.vignette, su_.vignetteColor, env, size);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -249,13 +255,14 @@ void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, 
     DrawBatches(batcher_.Opaque());
 }
 
-void GlesRenderer::SkyPass(const FrameData& frame, const glm::mat4& viewProj) {
+void GlesRenderer::SkyPass(const FrameData& frame, const glm::mat4& viewProj, glm::ivec2 size) {
     sky_.Use();
     glm::mat4 inverse = glm::inverse(viewProj);
     glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(skyCamera_, 1, glm::value_ptr(frame.camera.position));
     glUniform3fv(skyTop_, 1, glm::value_ptr(frame.env.skyTop));
     glUniform3fv(skyHorizon_, 1, glm::value_ptr(frame.env.skyHorizon));
+    SetVignette(skyVignette_, skyVignetteColor_, frame.env, size);
     // The triangle sits at the far plane: it only lands where the depth is still clear.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -266,18 +273,12 @@ void GlesRenderer::SkyPass(const FrameData& frame, const glm::mat4& viewProj) {
     ++stats_.drawCalls;
 }
 
-void GlesRenderer::VignettePass(const Environment& env) {
-    vignette_.Use();
-    glUniform1f(vigIntensity_, glm::clamp(env.vignetteIntensity, 0.0f, 1.0f));
-    glUniform1f(vigSmoothness_, 0.2f);
-    glUniform3fv(vigColor_, 1, glm::value_ptr(env.vignetteColor));
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
+void GlesRenderer::SetVignette(GLint params, GLint color, const Environment& env, glm::ivec2 size) {
+    // The shape follows the screen: stretched with the aspect, corners darkest.
+    const float smoothness = 0.2f;
+    glUniform4f(params, glm::clamp(env.vignetteIntensity, 0.0f, 1.0f) * 3.0f, smoothness * 5.0f, 1.0f / float(size.x),
+                1.0f / float(size.y));
+    glUniform3fv(color, 1, glm::value_ptr(env.vignetteColor));
 }
 
 void GlesRenderer::UiPass(const FrameData& frame, glm::ivec2 size) {
@@ -319,6 +320,7 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     input.viewProj = viewProj;
     input.cameraPosition = frame.camera.position;
     input.cameraForward = frame.camera.rotation * glm::vec3(0, 0, 1);
+    if (frame.env.fogEnd > frame.env.fogStart) input.drawDistance = frame.env.fogEnd;
     input.shadows = shadows;
     input.lightViewProj = fit.viewProj;
     batcher_.Build(frame.items, input, meshes_.Bounds());
@@ -344,8 +346,8 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    ScenePass(frame, viewProj, shadows ? &fit : nullptr);
-    SkyPass(frame, viewProj);
+    ScenePass(frame, viewProj, shadows ? &fit : nullptr, size);
+    SkyPass(frame, viewProj, size);
     if (!batcher_.Transparent().empty()) {
         scene_.Use();
         glEnable(GL_DEPTH_TEST);
@@ -358,7 +360,6 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     }
     if (!CheckGl("the scene pass")) return false;
 
-    if (frame.env.vignetteIntensity > 0.0f) VignettePass(frame.env);
     UiPass(frame, size);
 
     glBindVertexArray(0);

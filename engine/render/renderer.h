@@ -18,6 +18,7 @@ struct RenderStats {
     int drawCalls = 0;      // every glDraw* of the last frame, all passes
     int instances = 0;      // 3D items drawn in the camera passes
     int shadowCasters = 0;  // 3D items drawn into the shadow map
+    int64_t triangles = 0;  // 3D triangles submitted, shadow map included
     int uiQuads = 0;
 };
 

@@ -7,7 +7,6 @@ namespace eng::shaders {
 
 enum Attribute : unsigned {
     kPosition = 0,
-    kNormal = 1,
     kColor = 2,
     kModel0 = 3, // four columns: 3..6
     kInstanceColor = 7,
@@ -17,13 +16,14 @@ enum Attribute : unsigned {
     kUiColor = 2,
 };
 
+// Functions shared by fragment shaders; passed to GlProgram::Build as a library.
+extern const char* const kVignetteLibrary;
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
-extern const char* const kFullscreenVertex;
+extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-extern const char* const kVignetteFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

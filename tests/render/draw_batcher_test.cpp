@@ -97,21 +97,32 @@ TEST(DrawBatcher, TransparentItemsGoFarToNearAndOnlyNeighboursShareADraw) {
     EXPECT_EQ(b.Opaque().size(), 1u);
 }
 
-TEST(DrawBatcher, CullsOutsideTheViewAndDropsUnknownMeshes) {
+TEST(DrawBatcher, CullsOutsideTheViewAndTheDrawDistanceAndDropsUnknownMeshes) {
     std::vector<DrawItem> items = {
-        Item(1, {0, 0, 10}),   // ahead: drawn
-        Item(1, {0, 0, -10}),  // behind the camera
-        Item(1, {500, 0, 10}), // far off to the side
-        Item(1, {0, 0, 0.5f}), // straddles the near plane: its sphere still reaches into view
-        Item(7, {0, 0, 10}),   // no such mesh
-        Item(0, {0, 0, 10}),   // no mesh at all
+        Item(1, {0, 0, 10}),    // ahead: drawn
+        Item(1, {0, 0, -10}),   // behind the camera
+        Item(1, {500, 0, 10}),  // far off to the side
+        Item(1, {0, 0, 0.5f}),  // straddles the near plane: its sphere still reaches into view
+        Item(1, {0, 0, 100.5f}),// past the draw distance, but its sphere reaches back inside it
+        Item(1, {0, 0, 101.5f}),// wholly past the draw distance
+        Item(7, {0, 0, 10}),    // no such mesh
+        Item(0, {0, 0, 10}),    // no mesh at all
     };
     DrawBatcher b;
     auto bounds = UnitBounds(1);
-    b.Build(items, LookAlongZ(), bounds);
+    BatchInput in = LookAlongZ();
+    in.drawDistance = 100.0f;
+    b.Build(items, in, bounds);
     ASSERT_EQ(b.Opaque().size(), 1u);
-    EXPECT_EQ(b.Opaque()[0].instanceCount, 2u);
-    EXPECT_EQ(b.VisibleCount(), 2u);
+    EXPECT_EQ(b.VisibleCount(), 3u);
+    // Near to far inside the batch, so nearer items hide what lies behind before it is shaded.
+    std::vector<float> depths;
+    for (uint32_t k = 0; k < b.Opaque()[0].instanceCount; ++k) depths.push_back(b.Instances()[k].model[3].z);
+    EXPECT_EQ(depths, (std::vector<float>{0.5f, 10.0f, 100.5f}));
+    // Without a limit the far one is drawn as well.
+    in.drawDistance = 0.0f;
+    b.Build(items, in, bounds);
+    EXPECT_EQ(b.VisibleCount(), 4u);
 }
 
 TEST(DrawBatcher, ShadowCastersAreTheOpaqueItemsThatCastInsideTheLightBox) {

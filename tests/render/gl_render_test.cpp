@@ -192,6 +192,59 @@ TEST_F(SceneTest, ResizedFramebufferKeepsTheAspect) {
     EXPECT_NEAR(float(wideH) / float(tallH), 540.0f / 960.0f, 0.02f);
 }
 
+TEST_F(SceneTest, MaterialsAndFogColourWhatTheyCover) {
+    // Boxes straight ahead, each filling the middle of the picture on its own.
+    struct Case {
+        const char* what;
+        Material material;
+        float distance;
+        float scale;
+        glm::vec3 expected;
+        float tolerance;
+    };
+    Material unlit;
+    unlit.color = {0.2f, 0.4f, 0.6f, 1};
+    unlit.lit = false;
+    Material glowing;
+    glowing.color = {0, 0, 0, 1};
+    glowing.emissive = {0, 0.8f, 0};
+    Material half = unlit;
+    half.color.a = 0.5f;
+    Case cases[] = {
+        {"unlit shows its colour exactly", unlit, 5.0f, 1.0f, {0.2f, 0.4f, 0.6f}, 0.01f},
+        {"emissive adds light of its own", glowing, 5.0f, 1.0f, {0, 0.8f, 0}, 0.02f},
+        {"half transparent over the black sky", half, 5.0f, 1.0f, {0.1f, 0.2f, 0.3f}, 0.02f},
+        // 30 m wide at 200 m: wholly beyond the end, so the sky shows, not a fog-white box.
+        {"past the fog's end it is drawn no more", unlit, 200.0f, 20.0f, {0, 0, 0}, 0.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameData f;
+        f.env.skyTop = f.env.skyHorizon = glm::vec3(0);
+        f.env.fogColor = {1, 1, 1};
+        f.env.fogStart = 50.0f;
+        f.env.fogEnd = 150.0f;
+        DrawItem box = Item(box_, {0, 0, c.distance}, c.material.color, glm::vec3(c.scale));
+        box.material = c.material;
+        f.items = {box};
+        Draw(f);
+        glm::vec3 got = Mean(270, 480, 2);
+        EXPECT_LT(glm::length(got - c.expected), c.tolerance) << got.r << " " << got.g << " " << got.b;
+    }
+    // Halfway into the fog the colour is halfway to the fog colour.
+    FrameData f;
+    f.env.skyTop = f.env.skyHorizon = glm::vec3(0);
+    f.env.fogColor = {1, 1, 1};
+    f.env.fogStart = 50.0f;
+    f.env.fogEnd = 150.0f;
+    DrawItem box = Item(box_, {0, 0, 100.0f + 0.75f * 20.0f}, unlit.color, glm::vec3(20.0f));
+    box.material = unlit;
+    f.items = {box};
+    Draw(f);
+    glm::vec3 got = Mean(270, 480, 2);
+    EXPECT_LT(glm::length(got - glm::vec3(0.6f, 0.7f, 0.8f)), 0.02f) << got.r << " " << got.g << " " << got.b;
+}
+
 TEST_F(GlTest, UiFillsAndTexturesDrawAsTheySay) {
     FrameData f;
     f.env.skyTop = f.env.skyHorizon = glm::vec3(0);
