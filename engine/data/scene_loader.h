@@ -31,7 +31,11 @@ public:
     SceneLoader(std::string assetsRoot, AssetLibrary& assets);
 
     const std::string& assetsRoot() const { return root_; }
-    TemplateLibrary& templates() { return templates_; }
+    // Opens the folder first (scenes.json, manifest.json): throws DataError.
+    TemplateLibrary& templates() {
+        Open();
+        return templates_;
+    }
     AssetLibrary& assets() { return assets_; }
 
     int SceneCount();
@@ -48,6 +52,7 @@ public:
 
 private:
     void Open();
+
     const ProtoTree& SceneTree(const std::string& relativePath);
 
     std::string root_;
