@@ -18,7 +18,7 @@ enum class ImageType : uint8_t {
 class Image : public Graphic {
 public:
     AssetRef<Sprite> sprite; // empty: a plain rectangle of the colour
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::None;
     FillOrigin fillOrigin = FillOrigin::Left;
     bool fillClockwise = true;

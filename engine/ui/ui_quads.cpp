@@ -94,7 +94,7 @@ void UiSystem::AppendImage(const UiDrawEntry& e, const UiAffine& a, float /*pixe
         r = FitAspect(r, pivot, glm::vec2(sprite->size));
     }
 
-    const bool sliced = img.type == ImageType::Sliced && img.fillMethod == FillMethod::None && sprite &&
+    const bool sliced = img.imageType == ImageType::Sliced && img.fillMethod == FillMethod::None && sprite &&
                         sprite->HasBorder() && sprite->size.x > 0 && sprite->size.y > 0;
     if (!sliced) {
         q.fill = img.fillMethod;

@@ -69,7 +69,7 @@ ENG_REGISTER_COMPONENT(Image, 0) {
     type.Field("sprite", &Image::sprite)
         .Field<Color>("color", &Image::color)
         .Field<bool>("raycastTarget", &Image::raycastTarget)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::imageType)
         .Field("fillMethod", &Image::fillMethod)
         .Custom(std::move(fill))
         .Field("fillOrigin", &Image::fillOrigin)

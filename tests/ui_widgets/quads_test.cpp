@@ -126,7 +126,7 @@ TEST(UiQuads, SlicedImagesKeepTheirCorners) {
     UiScene s({1080, 1920});
     Image& panel = s.ImageWidget("Panel", nullptr, {0, 0}, {500, 300});
     panel.SetSprite(SpriteFactory::Make({SpriteShape::RoundedRect, 64, 64, 24.0f}));
-    panel.type = ImageType::Sliced;
+    panel.imageType = ImageType::Sliced;
     std::vector<UiQuad> q = Quads(s, {1080, 1920});
     ASSERT_EQ(q.size(), 9u);
     // Bottom-left corner slice: the sprite's 24-pixel corner at its own size.
@@ -139,7 +139,7 @@ TEST(UiQuads, SlicedImagesKeepTheirCorners) {
     EXPECT_NEAR(q[4].size.y, 300 - 48, 1e-3);
 
     panel.preserveAspect = true;
-    panel.type = ImageType::Simple;
+    panel.imageType = ImageType::Simple;
     q = Quads(s, {1080, 1920});
     ASSERT_EQ(q.size(), 1u);
     EXPECT_NEAR(q[0].size.x, 300, 1e-3) << "a square sprite in a wide rectangle stays square";

@@ -1,0 +1,109 @@
+// Widgets written in scene data: every field reads back, sprites come from
+// the manifest, and a button bound by name calls its operation when tapped.
+#include <gtest/gtest.h>
+
+#include "engine/data/asset_library.h"
+#include "engine/data/data_error.h"
+#include "engine/data/registry.h"
+#include "engine/data/scene_loader.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/sprite_asset.h"
+#include "tests/ui_widgets/ui_scene.h"
+
+namespace eng {
+
+struct UiProbe : Behaviour {
+    int hits = 0;
+    Handle<Object> selectedAtHit;
+    void Hit() {
+        ++hits;
+        if (UiSystem* ui = UiSystem::Find(world())) selectedAtHit = ui->selected();
+    }
+};
+
+ENG_REGISTER_COMPONENT(UiProbe, 0) { type.Operation("Hit", &UiProbe::Hit); }
+
+namespace {
+
+TEST(UiSceneData, WidgetsLoadFromDataAndTheirButtonsCallBoundOperations) {
+    World world;
+    UiSystem ui(world);
+    ScriptedInputBackend input;
+    input.SetScreenSize({540, 960});
+    AssetLibrary assets;
+    RegisterSpriteLoader(assets);
+    SceneLoader loader(PIPDASH_UI_FIXTURES "/panel", assets);
+    loader.Install(world);
+    ASSERT_TRUE(world.LoadSceneNow(0)) << loader.lastError();
+
+    Object* canvasObject = world.Find("Canvas");
+    ASSERT_NE(canvasObject, nullptr);
+    const Canvas* canvas = canvasObject->GetComponent<Canvas>();
+    EXPECT_EQ(canvas->scaleMode, CanvasScaleMode::ShrinkToFit);
+    EXPECT_EQ(canvas->sortOrder, 2);
+
+    const Image* gauge = canvasObject->FindChild("Gauge")->GetComponent<Image>();
+    EXPECT_EQ(gauge->fillAmount(), 1.0f) << "clamped as it is read";
+    EXPECT_EQ(gauge->fillMethod, FillMethod::Horizontal);
+    EXPECT_EQ(gauge->fillOrigin, FillOrigin::Right);
+    EXPECT_FALSE(gauge->raycastTarget);
+    EXPECT_EQ(gauge->color, (Color{1, 0.5f, 0, 0.75f}));
+    ASSERT_TRUE(gauge->sprite);
+    EXPECT_EQ(gauge->sprite->size, glm::ivec2(8, 8)) << "from the PNG file";
+    EXPECT_EQ(gauge->sprite->border, glm::vec4(2));
+    const RectTransform* gaugeRect = gauge->object().GetComponent<RectTransform>();
+    EXPECT_EQ(gaugeRect->anchorMax, glm::vec2(1, 1));
+    EXPECT_EQ(gaugeRect->sizeDelta, glm::vec2(-80, 60));
+
+    Object* play = canvasObject->FindChild("Play");
+    const Image* face = play->GetComponent<Image>();
+    EXPECT_EQ(face->imageType, ImageType::Sliced);
+    EXPECT_EQ(face->sprite->border, glm::vec4(40)) << "drawn in code, sliced by its corner radius";
+    const Button* button = play->GetComponent<Button>();
+    EXPECT_EQ(button->transition, ButtonTransition::Scale);
+    EXPECT_FLOAT_EQ(button->pressedScale, 0.9f);
+    EXPECT_FLOAT_EQ(play->GetComponent<CanvasGroup>()->alpha, 0.5f);
+    const Text* label = play->FindChild("Label")->GetComponent<Text>();
+    EXPECT_EQ(label->text, "PLAY");
+    EXPECT_EQ(label->alignment, TextAnchor::LowerRight);
+    EXPECT_FALSE(label->wrap);
+    EXPECT_FLOAT_EQ(label->fontSize, 64);
+
+    // The tap lands on the label, which belongs to the button.
+    input.Down({270, 480});
+    input.Up({270, 480});
+    RunFrames(world, 2, 1.0f / 60.0f, &input);
+    const UiProbe* probe = world.Find("Managers")->GetComponent<UiProbe>();
+    EXPECT_EQ(probe->hits, 1);
+    EXPECT_EQ(probe->selectedAtHit.Get(), play);
+}
+
+TEST(UiSceneData, BadSpriteEntriesSayWhatIsWrong) {
+    struct Case {
+        const char* entry;
+        const char* message;
+    } cases[] = {
+        {R"({"kind": "sprite"})", "needs a \"file\" or a \"shape\""},
+        {R"({"kind": "sprite", "shape": "Hexagon"})", "unknown sprite shape \"Hexagon\""},
+        {R"({"kind": "sprite", "shape": "Circle", "width": 0})", "width and height"},
+        {R"({"kind": "sprite", "shape": "Star", "points": "five"})", "\"points\" must be a number"},
+        {R"({"kind": "sprite", "shape": "Pip", "border": [1, 2]})", "four numbers"},
+    };
+    for (const Case& c : cases) {
+        try {
+            LoadSpriteAsset("", nlohmann::json::parse(c.entry));
+            ADD_FAILURE() << c.entry << " loaded";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    try {
+        LoadSpriteAsset(PIPDASH_UI_FIXTURES "/panel/missing.png", nlohmann::json::object());
+        ADD_FAILURE() << "a missing file loaded";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.png"), std::string::npos) << e.what();
+    }
+}
+
+} // namespace
+} // namespace eng
