@@ -125,6 +125,10 @@ BuildResult BuildTree(World& world, const ProtoTree& tree, LoadContext& ctx, con
                             .AtObject(n.path)
                             .AtField(pc.type->name + "." + f.info->name);
                         throw;
+                    } catch (const Json::exception& e) {
+                        // A hand-written reader that took a value for granted.
+                        throw DataError(tree.scopes[static_cast<size_t>(f.scope)].file, n.path,
+                                        pc.type->name + "." + f.info->name, e.what());
                     }
                 }
             }

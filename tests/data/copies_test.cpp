@@ -53,6 +53,8 @@ protected:
             "components": [{"type": "AwakeProbe", "target": "A/B/C", "expectChild": "A/B/C"}],
             "children": [{"name": "A", "children": [{"name": "B", "children": [
               {"name": "C", "components": [{"type": "AwakeProbe", "target": "/Deep", "expectChild": "A/B/C"}]}]}]}]})");
+        dir.Write("templates/BigCoin.json", R"({"template": "Coin", "name": "BigCoin", "transform": {"scale": 2}})");
+        dir.Write("templates/Spawner.json", R"({"name": "Spawner", "components": [{"type": "Kinds", "tpl": "Spawner"}]})");
         dir.Write("templates/Outward.json", R"({
             "name": "Outward", "components": [{"type": "Kinds", "object": "/Managers/Hub"}]})");
         AwakeProbe::Journal().clear();
@@ -138,6 +140,19 @@ TEST_F(Copies, TemplateUsesApplyChangesAndNest) {
     ASSERT_EQ(coinB->childCount(), 2);
     EXPECT_EQ(coinB->GetChild(1)->name(), "Extra");
     EXPECT_EQ(coinA->childCount(), 1);
+}
+
+TEST_F(Copies, TemplateMayVaryAnotherOrNameItself) {
+    Object* big = Instantiate(world, loader.templates().Get("BigCoin"));
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->name(), "BigCoin");
+    ExpectVec(big->transform().localScale(), {2, 2, 2});
+    EXPECT_EQ(big->GetComponent<Kinds>()->object.Get(), big->FindChild("Glow"));
+
+    const TemplateRef spawner = loader.templates().Get("Spawner");
+    Object* s = Instantiate(world, spawner);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetComponent<Kinds>()->tpl.tpl, spawner.tpl);
 }
 
 TEST_F(Copies, AwakeRunsOnceTheWholeCopyExists) {
