@@ -19,7 +19,9 @@ struct WindowOptions {
     bool resizable = true;
     bool hidden = false;
     bool vsync = true;
-    int msaaSamples = 4; // 0 or 1: no multisampling
+    // 4 smooths edges nearly for free on phone GPUs; a software rasteriser
+    // (Mesa under Xvfb) pays about twice the frame time for it.
+    int msaaSamples = 0; // 0 or 1: no multisampling
 };
 
 class Window {

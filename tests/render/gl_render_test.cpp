@@ -8,6 +8,7 @@
 #include "engine/render/mesh_gen.h"
 #include "engine/render/shaders.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -176,15 +177,36 @@ TEST_F(SceneTest, ResizedFramebufferKeepsTheAspect) {
     int tallW = extent(true), tallH = extent(false);
     EXPECT_NEAR(tallW, tallH, 2);
 
+    // The window reports its new size at once...
     SDL_SetWindowSize(window_->Handle(), 960, 540);
     for (int i = 0; i < 100 && window_->DrawableSize() != glm::ivec2(960, 540); ++i) {
         SDL_PumpEvents();
         SDL_Delay(10);
     }
     ASSERT_EQ(window_->DrawableSize(), glm::ivec2(960, 540));
-    // Mesa picks up the new back-buffer size at a swap, as it does in the running game.
-    window_->Swap();
+    // ...but when its back buffer follows is up to the window system (X11 at
+    // the next swap, SDL's offscreen driver never), so the wide frame goes
+    // into a framebuffer of that size; the renderer draws into whatever is bound.
+    GLuint fbo = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 960, 540);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 960, 540);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
     Draw(f, window_->DrawableSize());
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(GLuint(bound), fbo) << "the shadow pass hands the caller's framebuffer back";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
     KeepShot(pixels_, width_, height_, "wide");
     int wideW = extent(true), wideH = extent(false);
     EXPECT_NEAR(wideW, wideH, 2);
@@ -310,6 +332,14 @@ TEST_F(GlTest, UiDrawsOverTheVignette) {
     EXPECT_LT(Luma(At(60, 60)), 0.7f);
 }
 
+TEST_F(GlTest, TheWindowHasAnEsContextOfTheAskedSize) {
+    EXPECT_TRUE(window_->Gl().es);
+    std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_EQ(version.rfind("OpenGL ES 3", 0), 0u) << version;
+    EXPECT_EQ(window_->DrawableSize(), glm::ivec2(540, 960));
+    EXPECT_EQ(window_->Size(), glm::ivec2(540, 960));
+}
+
 TEST_F(GlTest, BrokenShadersAreReportedWithTheirName) {
     GlProgram program;
     std::string error;
@@ -317,6 +347,49 @@ TEST_F(GlTest, BrokenShadersAreReportedWithTheirName) {
                                shaders::kUiFragment, false, error));
     EXPECT_NE(error.find("vertex shader of 'test program' failed to compile"), std::string::npos) << error;
     EXPECT_NE(error.find("undefinedThing"), std::string::npos) << error;
+}
+
+// The fallback for drivers that refuse ES: the same shaders must build as
+// GLSL 3.30 core and draw the same picture.
+TEST(GlesRenderer, DrawsOnADesktopCoreContextToo) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_Window* window = SDL_CreateWindow("core", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no desktop core context here: " << SDL_GetError();
+    }
+    {
+        std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        ASSERT_EQ(version.find("OpenGL ES"), std::string::npos) << version;
+        auto renderer = Renderer::CreateGles();
+        ASSERT_TRUE(renderer->Ok()) << renderer->Error();
+        FrameData f;
+        f.env.skyTop = f.env.skyHorizon = glm::vec3(0.0f, 0.0f, 1.0f);
+        DrawItem box = Item(renderer->CreateMesh(MakeBox()), {0, 0, 3}, {1, 0, 0, 1});
+        f.items = {box};
+        UiQuad corner;
+        corner.center = {4, 4};
+        corner.size = {8, 8};
+        corner.tint = {0, 1, 0, 1};
+        f.ui = {corner};
+        ASSERT_TRUE(renderer->Render(f, {64, 64})) << renderer->Error();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer->ReadPixels(px, w, h));
+        auto at = [&](int x, int y) { return &px[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4]; };
+        EXPECT_GT(at(32, 32)[0], 100);   // the lit red box in the middle
+        EXPECT_EQ(at(32, 32)[2], 0);
+        EXPECT_GT(at(32, 62)[2], 200);   // sky above it
+        EXPECT_EQ(at(3, 3)[1], 255);     // the green quad in the corner
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(GlesRenderer, WithoutAContextItRefusesToDraw) {
