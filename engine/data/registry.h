@@ -10,9 +10,12 @@
 //   }
 //
 // Field kinds follow the member's C++ type through FieldTraits<T> (field_traits.h):
-// numbers, bools, texts, glm vectors, Color, glm::quat (as Euler degrees),
-// std::vector<T>, LayerMask, registered enums (ENG_REGISTER_ENUM), Handle<Object>,
-// Handle<SomeComponent>, TemplateRef and AssetRef<T>.
+// int, float, double, bool, std::string, glm vectors, Color, glm::quat (as Euler
+// degrees), std::vector<T>, LayerMask (uint32_t: every unsigned 32-bit member is
+// read as a mask), registered enums (ENG_REGISTER_ENUM), Handle<Object>,
+// Handle<SomeComponent>, TemplateRef, AssetRef<T> and OperationBinding.
+// "type" and "enabled" are a component's own keys in data and cannot be field
+// names; a type name registered twice stops the program at start-up.
 //
 // Registration runs from static initialisers: libraries holding registered types
 // must be linked whole (CMake: $<LINK_LIBRARY:WHOLE_ARCHIVE,lib>).
