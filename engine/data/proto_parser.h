@@ -12,6 +12,13 @@
 //               "components": [{"type": "Spin", "speed": 2}],       // merged by type, else added
 //               "children": [ ... ],                                 // added after the template's
 //               "overrides": {"Body/Glow": {"active": false}}}      // same keys, by path inside
+//
+// References in field values are object paths, resolved once the whole file is
+// built: relative to the object holding the field ("Child/Leaf", ".", "../End"),
+// or absolute: in a scene from its root objects ("/Canvas/Panel/Button"), in a
+// template from the template's root ("/Track1/End"); any other absolute path in
+// a template names an object of the scene the copy is made in. null or "" is
+// no reference. Buttons: {"target": path, "call": "Type.Operation"}.
 #include <string>
 
 #include <nlohmann/json.hpp>
