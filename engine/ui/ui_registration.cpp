@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/video_player.h"
 
 ENG_REGISTER_ENUM(eng::CanvasScaleMode, {{eng::CanvasScaleMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
                                          {eng::CanvasScaleMode::ShrinkToFit, "ShrinkToFit"},
@@ -93,6 +94,17 @@ ENG_REGISTER_COMPONENT(Button, 0) {
         .Field("pressedColor", &Button::pressedColor)
         .Field("disabledColor", &Button::disabledColor)
         .Field("pressedScale", &Button::pressedScale);
+}
+
+ENG_REGISTER_COMPONENT(VideoPlayer, 0) {
+    type.Field("clip", &VideoPlayer::clip)
+        .Field("targetImage", &VideoPlayer::targetImage)
+        .Field("playOnAwake", &VideoPlayer::playOnAwake)
+        .Field("loop", &VideoPlayer::loop)
+        .Field("unscaledTime", &VideoPlayer::unscaledTime)
+        .Operation("Play", &VideoPlayer::Play)
+        .Operation("Stop", &VideoPlayer::Stop)
+        .Operation("Pause", &VideoPlayer::Pause);
 }
 
 ENG_REGISTER_COMPONENT(CanvasGroup, 0) {

@@ -26,7 +26,8 @@ class UiTextures;
 
 class UiSystem : public Subsystem {
 public:
-    // Joins the world's subsystems and services; leaves them when destroyed.
+    // Joins the world's subsystems and services and leaves them when
+    // destroyed, so it must go before its world does.
     explicit UiSystem(World& world);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
