@@ -5,6 +5,13 @@
 
 namespace eng {
 
+namespace {
+Component::TypeInfoHook gTypeInfoHook = nullptr;
+}
+
+void Component::SetTypeInfoHook(TypeInfoHook hook) { gTypeInfoHook = hook; }
+Component::TypeInfoHook Component::typeInfoHook() { return gTypeInfoHook; }
+
 Component::~Component() {
     SlotTable::Global().Remove(slot_);
 }

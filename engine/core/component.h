@@ -60,6 +60,13 @@ private:
 public:
     // Set by the registry when it creates a component from data.
     void SetTypeInfo(std::string name, int order) { typeName_ = std::move(name); executionOrder_ = order; }
+
+    // Called for every component attached without type info (made in code), so
+    // the registry can give it its registered name and execution order. The
+    // data layer installs it; without one, code-made components keep order 0.
+    using TypeInfoHook = void (*)(Component&);
+    static void SetTypeInfoHook(TypeInfoHook hook);
+    static TypeInfoHook typeInfoHook();
 };
 
 class Behaviour : public Component {

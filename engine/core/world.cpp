@@ -72,6 +72,8 @@ void World::CollectSubtree(Object* o, std::vector<Object*>& out) {
 
 void World::ComponentAttached(Component& c) {
     c.creationSeq_ = nextSeq_++;
+    if (c.typeName_.empty())
+        if (auto hook = Component::typeInfoHook()) hook(c);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         behaviours_.push_back(b);
         behavioursDirty_ = true;

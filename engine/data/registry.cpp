@@ -8,6 +8,15 @@ namespace eng {
 
 TypeRegistry& TypeRegistry::Global() {
     static TypeRegistry registry;
+    // Components made in code (AddComponent<T>) get their registered name and
+    // execution order too, so first frames run in the same order as in data.
+    static const bool hooked = [] {
+        Component::SetTypeInfoHook([](Component& c) {
+            if (const TypeInfo* t = registry.FindCpp(typeid(c))) c.SetTypeInfo(t->name, t->executionOrder);
+        });
+        return true;
+    }();
+    (void)hooked;
     return registry;
 }
 
