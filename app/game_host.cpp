@@ -37,9 +37,11 @@ HostPaths DefaultPaths(const Options& options, const char* argv0) {
 GameHost::GameHost() : world_(std::make_unique<eng::World>()) {}
 
 GameHost::~GameHost() {
-    // The scene goes first, while the services its behaviours use still exist.
-    world_.reset();
+    // The scene goes first, while the services and subsystems its behaviours
+    // use still exist; subsystems leave the world before it goes.
+    world_->DestroyAllObjects();
     ui_.reset();
+    world_.reset();
 }
 
 bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Renderer* renderer, std::string& error) {

@@ -8,13 +8,19 @@ namespace eng {
 
 World::World() = default;
 
-World::~World() {
-    // Destroy every object with its lifecycle, so components can let go of
-    // engine resources; sequences and tweens die with the world.
-    for (Object* o : RootObjects()) DestroyNow(o);
+World::~World() { DestroyAllObjects(); }
+
+void World::DestroyAllObjects() {
+    // Every object goes through its lifecycle, so components can let go of
+    // engine resources; sequences and tweens on them end at their next tick.
+    for (Object* o : RootObjects())
+        if (!o->dead_) DestroyNow(o);
     for (Object* o : objects_) delete o;
     objects_.clear();
     behaviours_.clear();
+    startQueue_.clear();
+    destroyQueue_.clear();
+    delayedDestroys_.clear();
 }
 
 Object* World::CreateObject(std::string name, Object* parent) {

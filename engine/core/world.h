@@ -51,6 +51,8 @@ public:
     void Destroy(Object* object);
     void Destroy(Object* object, float delaySeconds);
     void DontDestroyOnLoad(Object* object);
+    // Destroys every object at once, kept ones included (shutting down).
+    void DestroyAllObjects();
     bool IsKeptAcrossLoads(const Object* object) const;
 
     // Runs Awake/OnEnable for the not-yet-awoken components of an active subtree.

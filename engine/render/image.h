@@ -6,7 +6,7 @@
 
 namespace eng {
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba; // width * height * 4
@@ -15,8 +15,8 @@ struct Image {
 };
 
 // The outcome of loading an image: the picture, or why there is none.
-struct ImageResult {
-    Image image;
+struct BitmapResult {
+    Bitmap image;
     std::string error; // empty on success
 
     explicit operator bool() const { return error.empty(); }

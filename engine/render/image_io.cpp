@@ -10,8 +10,8 @@
 namespace eng {
 namespace {
 
-ImageResult FromStb(unsigned char* pixels, int w, int h, const std::string& what) {
-    ImageResult result;
+BitmapResult FromStb(unsigned char* pixels, int w, int h, const std::string& what) {
+    BitmapResult result;
     if (!pixels) {
         const char* reason = stbi_failure_reason();
         result.error = what + ": " + (reason ? reason : "cannot decode");
@@ -26,7 +26,7 @@ ImageResult FromStb(unsigned char* pixels, int w, int h, const std::string& what
 
 } // namespace
 
-ImageResult LoadPng(const std::string& path) {
+BitmapResult LoadPng(const std::string& path) {
     int w = 0, h = 0, channels = 0;
     // Images are kept top row first everywhere; stb's flip switch is global, so say so every time.
     stbi_set_flip_vertically_on_load(0);
@@ -34,7 +34,7 @@ ImageResult LoadPng(const std::string& path) {
     return FromStb(pixels, w, h, path);
 }
 
-ImageResult DecodePng(const uint8_t* bytes, size_t size) {
+BitmapResult DecodePng(const uint8_t* bytes, size_t size) {
     int w = 0, h = 0, channels = 0;
     stbi_set_flip_vertically_on_load(0);
     unsigned char* pixels = stbi_load_from_memory(bytes, int(size), &w, &h, &channels, 4);

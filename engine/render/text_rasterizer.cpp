@@ -76,8 +76,8 @@ TTF_Font* TextRasterizer::FontAt(int pixelSize) {
     return font;
 }
 
-Image TextRasterizer::RasterizeText(const std::string& text, int pixelSize, int wrapWidth, TextAlign align) {
-    Image image;
+Bitmap TextRasterizer::RasterizeText(const std::string& text, int pixelSize, int wrapWidth, TextAlign align) {
+    Bitmap image;
     TTF_Font* font = FontAt(pixelSize);
     if (!font || text.empty()) return image;
     TTF_SetFontWrappedAlign(font, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER

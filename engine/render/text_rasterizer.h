@@ -29,7 +29,7 @@ public:
     // UTF-8 text; "\n" breaks lines, and with wrapWidth > 0 (pixels) long
     // lines wrap at spaces. Lines line up by `align` inside the widest one.
     // Empty text gives an empty image.
-    Image RasterizeText(const std::string& text, int pixelSize, int wrapWidth = 0, TextAlign align = TextAlign::Left);
+    Bitmap RasterizeText(const std::string& text, int pixelSize, int wrapWidth = 0, TextAlign align = TextAlign::Left);
 
     const std::string& FontPath() const { return path_; }
 

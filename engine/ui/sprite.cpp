@@ -1,6 +1,6 @@
 #include "engine/ui/sprite.h"
 
-// Reads the renderer's picture type: this file must not see the Image widget.
+// Reads the renderer's picture type (Bitmap) and the sprite, never the Image widget.
 #include "engine/render/image_io.h"
 
 namespace eng {
@@ -23,7 +23,7 @@ std::shared_ptr<Sprite> Sprite::FromTexture(TextureId texture, glm::ivec2 size, 
 }
 
 std::shared_ptr<Sprite> Sprite::FromPng(const std::string& path, std::string* error) {
-    ImageResult loaded = LoadPng(path);
+    BitmapResult loaded = LoadPng(path);
     if (!loaded) {
         if (error) *error = loaded.error;
         return nullptr;

@@ -71,7 +71,7 @@ TextPicture UiTextures::TextTexture(SlotRef owner, const std::string& text, int 
     const TextAlign ta = align == TextLineAlign::Center  ? TextAlign::Center
                          : align == TextLineAlign::Right ? TextAlign::Right
                                                          : TextAlign::Left;
-    Image img = text_->RasterizeText(text, pixelSize, wrapWidth, ta);
+    Bitmap img = text_->RasterizeText(text, pixelSize, wrapWidth, ta);
     ++rasterizations_;
     if (img.Empty()) {
         e.picture.size = {0, 0};

@@ -11,7 +11,7 @@ namespace eng {
 namespace {
 
 // Horizontal centre of the ink (alpha-weighted) in rows [y0, y1).
-float InkCentreX(const Image& img, int y0, int y1) {
+float InkCentreX(const Bitmap& img, int y0, int y1) {
     double sum = 0, weight = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = 0; x < img.width; ++x) {
@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(TextTest, TextIsWhiteWithCoverageInAlpha) {
-    Image img = text_->RasterizeText("Level 12", 48);
+    Bitmap img = text_->RasterizeText("Level 12", 48);
     ASSERT_FALSE(img.Empty());
     ASSERT_EQ(img.rgba.size(), size_t(img.width) * size_t(img.height) * 4);
     EXPECT_GE(img.height, 48);
@@ -50,18 +50,18 @@ TEST_F(TextTest, TextIsWhiteWithCoverageInAlpha) {
     EXPECT_GT(partial, 20) << "edges are anti-aliased";
     EXPECT_GT(clear, opaque) << "space between and around the glyphs";
     // A bigger size makes a bigger picture.
-    Image big = text_->RasterizeText("Level 12", 96);
+    Bitmap big = text_->RasterizeText("Level 12", 96);
     EXPECT_GT(big.width, img.width * 3 / 2);
     EXPECT_TRUE(text_->RasterizeText("", 48).Empty());
 }
 
 TEST_F(TextTest, LinesBreakAtNewlinesAndWrapAtTheWidth) {
-    Image one = text_->RasterizeText("TAP TO PLAY", 40);
-    Image two = text_->RasterizeText("TAP TO\nPLAY", 40);
+    Bitmap one = text_->RasterizeText("TAP TO PLAY", 40);
+    Bitmap two = text_->RasterizeText("TAP TO\nPLAY", 40);
     EXPECT_GT(two.height, one.height * 3 / 2);
     EXPECT_LT(two.width, one.width);
 
-    Image wrapped = text_->RasterizeText("TAP TO PLAY AND WIN", 40, one.width);
+    Bitmap wrapped = text_->RasterizeText("TAP TO PLAY AND WIN", 40, one.width);
     EXPECT_GT(wrapped.height, one.height * 3 / 2);
     EXPECT_LE(wrapped.width, one.width);
 }
@@ -73,7 +73,7 @@ TEST_F(TextTest, ShortLinesLineUpByAlignment) {
         float lo, hi; // where the short line's ink centre sits, as a fraction of the width
     } cases[] = {{TextAlign::Left, 0.0f, 0.2f}, {TextAlign::Center, 0.4f, 0.6f}, {TextAlign::Right, 0.8f, 1.0f}};
     for (const Case& c : cases) {
-        Image img = text_->RasterizeText(text, 32, 0, c.align);
+        Bitmap img = text_->RasterizeText(text, 32, 0, c.align);
         ASSERT_FALSE(img.Empty());
         float centre = InkCentreX(img, img.height / 2 + 2, img.height) / float(img.width);
         EXPECT_GE(centre, c.lo) << "alignment " << int(c.align);
@@ -94,7 +94,7 @@ TEST(Png, WrittenPixelsLoadBackExactly) {
     for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t(i * 37 % 256);
     auto path = std::filesystem::temp_directory_path() / ("pipdash_png_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(WritePng(path.string(), px.data(), w, h));
-    ImageResult loaded = LoadPng(path.string());
+    BitmapResult loaded = LoadPng(path.string());
     std::filesystem::remove(path);
     ASSERT_TRUE(loaded) << loaded.error;
     EXPECT_EQ(loaded.image.width, w);
@@ -103,7 +103,7 @@ TEST(Png, WrittenPixelsLoadBackExactly) {
 }
 
 TEST(Png, BadInputGivesAnErrorNamingIt) {
-    ImageResult missing = LoadPng("/nonexistent/sprite.png");
+    BitmapResult missing = LoadPng("/nonexistent/sprite.png");
     EXPECT_FALSE(missing);
     EXPECT_NE(missing.error.find("/nonexistent/sprite.png"), std::string::npos);
     const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8};
