@@ -58,11 +58,13 @@ TrackScene BuildTrackScene(Renderer& r, int segments) {
     const float segmentLength = 20.0f;
     for (int seg = 0; seg < segments; ++seg) {
         float z0 = float(seg) * segmentLength;
-        // Ground: three lanes of tiles, with a rail each side.
+        // Ground: three lanes of tiles, with a rail each side. Nothing lies
+        // under the floor, so, as in the game's track templates, it casts no shadow.
         for (int row = 0; row < 10; ++row) {
             float z = z0 + float(row) * 2.0f + 1.0f;
             for (int lane = -1; lane <= 1; ++lane) {
                 s.items.push_back(Place(tile, {float(lane) * 2.0f, -0.2f, z}, ((row + lane) & 1) ? tileA : tileB));
+                s.items.back().castShadow = false;
             }
             s.items.push_back(Place(edge, {-3.15f, 0.05f, z}, rail));
             s.items.push_back(Place(edge, {3.15f, 0.05f, z}, rail));

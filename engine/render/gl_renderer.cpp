@@ -36,9 +36,38 @@ const char* GlErrorName(GLenum e) {
     }
 }
 
-struct SceneUniforms {
-    GLint viewProj, shadowMatrix, shadowNormalOffset, lightToward, lightColor, ambientSky, ambientGround;
-    GLint fogColor, fog, cameraPosition, shadowMap, shadowOn, shadowStrength, shadowTexel, vignette, vignetteColor;
+// The scene shader comes in two builds, with and without shadow lookups;
+// uniforms a build lacks have location -1, which GL ignores.
+struct SceneProgram {
+    GlProgram program;
+    GLint viewProj = -1, shadowMatrix = -1, shadowNormalOffset = -1, lightToward = -1, lightColor = -1;
+    GLint ambientSky = -1, ambientGround = -1, fogColor = -1, fog = -1, cameraPosition = -1, shadowMap = -1;
+    GLint shadowStrength = -1, shadowTexel = -1, vignette = -1, vignetteColor = -1;
+
+    bool Build(bool shadows, bool desktopGl, std::string& error) {
+        std::string library = std::string(shadows ? "#define PIPDASH_SHADOWS 1\n" : "") + shaders::kVignetteLibrary;
+        if (!program.Build(shadows ? "scene with shadows" : "scene", shaders::kSceneVertex, shaders::kSceneFragment,
+                           desktopGl, error, library.c_str())) {
+            return false;
+        }
+        auto u = [&](const char* name) { return program.Uniform(name); };
+        viewProj = u("uViewProj");
+        shadowMatrix = u("uShadowMatrix");
+        shadowNormalOffset = u("uShadowNormalOffset");
+        lightToward = u("uLightToward");
+        lightColor = u("uLightColor");
+        ambientSky = u("uAmbientSky");
+        ambientGround = u("uAmbientGround");
+        fogColor = u("uFogColor");
+        fog = u("uFog");
+        cameraPosition = u("uCameraPosition");
+        shadowMap = u("uShadowMap");
+        shadowStrength = u("uShadowStrength");
+        shadowTexel = u("uShadowTexel");
+        vignette = u("uVignette");
+        vignetteColor = u("uVignetteColor");
+        return true;
+    }
 };
 
 // Texture units: the shadow map keeps unit 1 so UI textures can use unit 0 freely.
@@ -76,8 +105,9 @@ private:
 
     GlesOptions options_;
     bool desktopGl_ = false;
-    GlProgram scene_, depth_, sky_, ui_;
-    SceneUniforms su_{};
+    SceneProgram sceneShadowed_, scenePlain_;
+    const SceneProgram* scene_ = &scenePlain_; // the build in use this frame
+    GlProgram depth_, sky_, ui_;
     GLint depthViewProj_ = -1, skyInverse_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1;
     GLint skyVignette_ = -1, skyVignetteColor_ = -1, uiScreen_ = -1, uiTexture_ = -1;
 
@@ -133,19 +163,13 @@ bool GlesRenderer::Init() {
     desktopGl_ = std::strncmp(version, "OpenGL ES", 9) != 0;
 
     std::string err;
-    if (!scene_.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment, desktopGl_, err, shaders::kVignetteLibrary) ||
+    if (!sceneShadowed_.Build(true, desktopGl_, err) || !scenePlain_.Build(false, desktopGl_, err) ||
         !depth_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, desktopGl_, err) ||
         !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, desktopGl_, err, shaders::kVignetteLibrary) ||
         !ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, desktopGl_, err)) {
         Fail(err);
         return false;
     }
-    su_ = {scene_.Uniform("uViewProj"),      scene_.Uniform("uShadowMatrix"),  scene_.Uniform("uShadowNormalOffset"),
-           scene_.Uniform("uLightToward"),   scene_.Uniform("uLightColor"),    scene_.Uniform("uAmbientSky"),
-           scene_.Uniform("uAmbientGround"), scene_.Uniform("uFogColor"),      scene_.Uniform("uFog"),
-           scene_.Uniform("uCameraPosition"), scene_.Uniform("uShadowMap"),    scene_.Uniform("uShadowOn"),
-           scene_.Uniform("uShadowStrength"), scene_.Uniform("uShadowTexel"), scene_.Uniform("uVignette"),
-           scene_.Uniform("uVignetteColor")};
     depthViewProj_ = depth_.Uniform("uViewProj");
     skyInverse_ = sky_.Uniform("uInverseViewProj");
     skyCamera_ = sky_.Uniform("uCameraPosition");
@@ -217,32 +241,33 @@ void GlesRenderer::ShadowPass(const ShadowFit& fit) {
 
 void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit, glm::ivec2 size) {
     const Environment& env = frame.env;
-    scene_.Use();
+    scene_ = fit ? &sceneShadowed_ : &scenePlain_;
+    const SceneProgram& p = *scene_;
+    p.program.Use();
     glm::vec3 toward = glm::length(env.lightDirection) > 0.0f ? -glm::normalize(env.lightDirection) : glm::vec3(0, 1, 0);
     // Depth-range and [-1,1] to [0,1] texture space in one matrix.
     glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     glm::mat4 shadowMatrix = fit ? bias * fit->viewProj : glm::mat4(1.0f);
-    glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(su_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(su_.shadowNormalOffset, fit ? fit->texelWorldSize : 0.0f);
-    glUniform3fv(su_.lightToward, 1, glm::value_ptr(toward));
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(p.shadowNormalOffset, fit ? fit->texelWorldSize : 0.0f);
+    glUniform3fv(p.lightToward, 1, glm::value_ptr(toward));
     glm::vec3 light = env.lightColor * env.lightIntensity;
-    glUniform3fv(su_.lightColor, 1, glm::value_ptr(light));
-    glUniform3fv(su_.ambientSky, 1, glm::value_ptr(env.ambientSky));
-    glUniform3fv(su_.ambientGround, 1, glm::value_ptr(env.ambientGround));
-    glUniform3fv(su_.fogColor, 1, glm::value_ptr(env.fogColor));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(light));
+    glUniform3fv(p.ambientSky, 1, glm::value_ptr(env.ambientSky));
+    glUniform3fv(p.ambientGround, 1, glm::value_ptr(env.ambientGround));
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(env.fogColor));
     bool fogOn = env.fogEnd > env.fogStart;
-    glUniform2f(su_.fog, env.fogStart, fogOn ? 1.0f / (env.fogEnd - env.fogStart) : 0.0f);
-    glUniform3fv(su_.cameraPosition, 1, glm::value_ptr(frame.camera.position));
+    glUniform2f(p.fog, env.fogStart, fogOn ? 1.0f / (env.fogEnd - env.fogStart) : 0.0f);
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(frame.camera.position));
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(su_.shadowMap, kShadowUnit);
-    glUniform1f(su_.shadowOn, fit ? 1.0f : 0.0f);
-    glUniform1f(su_.shadowStrength, glm::clamp(env.shadowStrength, 0.0f, 1.0f));
+    glUniform1i(p.shadowMap, kShadowUnit);
+    glUniform1f(p.shadowStrength, glm::clamp(env.shadowStrength, 0.0f, 1.0f));
     float texel = shadowMap_.Size() > 0 ? 1.0f / float(shadowMap_.Size()) : 0.0f;
-    glUniform2f(su_.shadowTexel, texel, texel);
-    SetVignette(su_.vignette, su_.vignetteColor, env, size);
+    glUniform2f(p.shadowTexel, texel, texel);
+    SetVignette(p.vignette, p.vignetteColor, env, size);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -349,7 +374,7 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     ScenePass(frame, viewProj, shadows ? &fit : nullptr, size);
     SkyPass(frame, viewProj, size);
     if (!batcher_.Transparent().empty()) {
-        scene_.Use();
+        scene_->program.Use();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_FALSE);

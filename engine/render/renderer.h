@@ -23,7 +23,9 @@ struct RenderStats {
 };
 
 struct GlesOptions {
-    int shadowMapSize = 2048;
+    // 1024 over the default 40 m shadow distance is about 5 cm a texel. A
+    // software rasteriser spends a sixth of a frame more on 2048; phones do not mind.
+    int shadowMapSize = 1024;
 };
 
 class Renderer {

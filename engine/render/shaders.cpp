@@ -59,14 +59,17 @@ uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
 uniform vec2 uFog;               // start, 1 / (end - start); 0 turns fog off
 uniform vec3 uCameraPosition;
+
+out vec4 fragColor;
+
+// Built twice, with and without PIPDASH_SHADOWS: software rasterisers run
+// both sides of a branch, so a switched-off shadow must not be in the code at all.
+#ifdef PIPDASH_SHADOWS
 uniform mat4 uShadowMatrix;      // world to shadow-map texture space
 uniform float uShadowNormalOffset;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowOn;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
-
-out vec4 fragColor;
 
 float Shadow(vec3 n, float lambert) {
     // Pushing the lookup point off the surface, more at grazing light, keeps
@@ -76,14 +79,15 @@ float Shadow(vec3 n, float lambert) {
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float rim = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
     if (rim <= 0.0 || p.z >= 1.0) return 1.0;
-    // Four bilinear comparisons a texel apart: a soft 4x4 texel footprint for four taps.
-    vec2 o = uShadowTexel;
+    // Four bilinear comparisons half a texel apart: a soft 3x3 texel tent for four taps.
+    vec2 o = uShadowTexel * 0.5;
     float s = textureLod(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z), 0.0)
             + textureLod(uShadowMap, vec3(p.xy + vec2( o.x, -o.y), p.z), 0.0)
             + textureLod(uShadowMap, vec3(p.xy + vec2(-o.x,  o.y), p.z), 0.0)
             + textureLod(uShadowMap, vec3(p.xy + vec2( o.x,  o.y), p.z), 0.0);
     return mix(1.0, s * 0.25, rim);
 }
+#endif
 
 void main() {
     vec3 albedo = vColor.rgb;
@@ -96,7 +100,9 @@ void main() {
         if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
         float lambert = max(dot(n, uLightToward), 0.0);
         float diffuse = lambert;
-        if (uShadowOn > 0.5 && lambert > 0.0) diffuse *= mix(1.0, Shadow(n, lambert), uShadowStrength);
+#ifdef PIPDASH_SHADOWS
+        diffuse *= mix(1.0, Shadow(n, lambert), uShadowStrength);
+#endif
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         color = albedo * (ambient + uLightColor * diffuse);
     } else {
