@@ -44,7 +44,8 @@ GameHost::~GameHost() {
     world_.reset();
 }
 
-bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Renderer* renderer, std::string& error) {
+bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Renderer* renderer, std::string& error,
+                     const std::function<void(PlatformServices&)>& beforeScene, bool memoryOnlyPrefs) {
     eng::World& w = *world_;
     w.random.Seed(options.seed);
     // The tick count seeds the shuffles; a fixed start keeps headless runs repeatable.
@@ -56,7 +57,9 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
     pc.headless = options.headless;
     pc.dataDir = options.dataDir;
     pc.settingsFile = (fs::path(paths.assets) / "settings.json").string();
+    pc.memoryOnlyPrefs = memoryOnlyPrefs;
     if (!platform_.Install(w, pc, error)) return false;
+    if (beforeScene) beforeScene(platform_);
 
     assets_.SetSearchRoots({paths.assets, paths.generated});
     eng::RegisterSpriteLoader(assets_);

@@ -4,6 +4,7 @@
 // loader, and the engine subsystems (interface, physics, cameras, drawing).
 // The windowed and headless drivers (run.cpp) only differ in the renderer,
 // the input backend and the clock.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,10 @@ public:
     // Builds services and subsystems and loads scene 0. renderer may be the
     // null renderer; it must outlive the host. Returns false with error set
     // when the game cannot start (damaged assets, broken build settings).
-    bool Start(const Options& options, const HostPaths& paths, eng::Renderer* renderer, std::string& error);
+    // beforeScene runs once the services exist and before the scene loads
+    // (replays fill and recordings read the preference store there).
+    bool Start(const Options& options, const HostPaths& paths, eng::Renderer* renderer, std::string& error,
+               const std::function<void(PlatformServices&)>& beforeScene = {}, bool memoryOnlyPrefs = false);
 
     eng::World& world() { return *world_; }
     PlatformServices& platform() { return platform_; }

@@ -17,7 +17,7 @@ bool PlatformServices::Install(eng::World& world, const PlatformConfig& config, 
 
     dataFolder_ = eng::ResolveDataFolder(config.dataDir.empty() ? std::nullopt
                                                                 : std::optional<std::string>(config.dataDir));
-    prefs_.Open(dataFolder_);
+    if (!config.memoryOnlyPrefs) prefs_.Open(dataFolder_);
     events_ = std::make_unique<eng::EventLog>(dataFolder_ + "/" + eng::EventLog::kFileName);
     analytics_ = std::make_unique<eng::JsonLineAnalyticsSink>(*events_);
     publisher_ = std::make_unique<eng::JsonLinePublisherSink>(*events_);

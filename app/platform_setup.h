@@ -23,6 +23,9 @@ struct PlatformConfig {
     bool headless = false;
     std::string dataDir;      // empty: the user's data folder
     std::string settingsFile; // the build settings (assets/settings.json)
+    // Replays start from the stored values their recording started from and
+    // must not change the player's own save: the store stays in memory.
+    bool memoryOnlyPrefs = false;
 };
 
 class PlatformServices {

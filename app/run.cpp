@@ -2,12 +2,21 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "app/engine_link.h"
 #include "app/game_host.h"
+#include "app/input_log.h"
 #include "app/options.h"
+#include "app/state_hash.h"
 #include "engine/core/log.h"
+#include "engine/input/scripted_input_backend.h"
+#include "engine/input/sdl_input_backend.h"
+#include "engine/platform/window.h"
+#include "engine/render/image_io.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/time/frame_loop.h"
 
@@ -15,18 +24,196 @@ namespace pip {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// The keys whose stored values belong to the final state of a run.
+const std::vector<std::string> kHashIntKeys = {"Last_Level", "IsSoundOn", "IsMusicOn", "IsVibrationOn"};
+const std::vector<std::string> kHashStringKeys = {"score"};
+
+// What decides when a run stops, shared by both drivers.
+struct StopRule {
+    int frames = -1;
+    int levels = -1;
+    std::optional<float> at;
+    bool Done(const eng::World& w, int framesRun) const {
+        if (frames >= 0 && framesRun >= frames) return true;
+        // Every level ends in a reload of the scene; the first load is not an end.
+        if (levels >= 0 && w.sceneLoadCount() - 1 >= levels) return true;
+        if (at && w.time.time >= *at) return true;
+        return w.input.quitRequested;
+    }
+};
+
+StopRule MakeStopRule(const Options& o, bool headless) {
+    StopRule r;
+    r.frames = o.frames;
+    r.levels = o.levels;
+    r.at = o.at;
+    // A headless run without any limit would never end: give it ten seconds.
+    if (headless && r.frames < 0 && r.levels < 0 && !r.at) r.frames = 600;
+    return r;
+}
+
+void SnapshotPrefs(const eng::PreferenceStore& prefs, InputLog& log) {
+    for (const auto& k : kHashIntKeys)
+        if (prefs.HasKey(k)) log.prefs.push_back({k, true, prefs.GetInt(k), {}});
+    for (const auto& k : kHashStringKeys)
+        if (prefs.HasKey(k)) log.prefs.push_back({k, false, 0, prefs.GetString(k)});
+}
+
+void RestorePrefs(eng::PreferenceStore& prefs, const InputLog& log) {
+    for (const auto& p : log.prefs) {
+        if (p.isInt) prefs.SetInt(p.key, p.intValue);
+        else prefs.SetString(p.key, p.text);
+    }
+}
+
+int Finish(const Options& opt, GameHost& host, InputLog* recorded) {
+    if (recorded && !opt.record.empty()) {
+        std::string error;
+        if (!WriteInputLog(opt.record, *recorded, error)) {
+            std::fprintf(stderr, "pipdash: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (opt.printHash) {
+        const uint64_t h = HashWorldState(host.world(), &host.platform().prefs(), kHashIntKeys, kHashStringKeys);
+        std::printf("state hash %s\n", HashText(h).c_str());
+    }
+    return 0;
+}
+
 int RunHeadless(const Options& opt, const HostPaths& paths) {
+    std::optional<InputLog> replay;
+    if (!opt.replay.empty()) {
+        std::string error;
+        replay = ReadInputLog(opt.replay, error);
+        if (!replay) {
+            std::fprintf(stderr, "pipdash: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    Options effective = opt;
+    if (replay) {
+        effective.seed = replay->seed;
+        effective.frameTime = replay->frameTime;
+        effective.endSegment = replay->endSegment;
+    }
     auto renderer = eng::Renderer::CreateNull();
     GameHost host;
     std::string error;
-    if (!host.Start(opt, paths, renderer.get(), error)) {
+    InputLog log;
+    auto beforeScene = [&](PlatformServices& p) {
+        if (replay) RestorePrefs(p.prefs(), *replay);
+        else SnapshotPrefs(p.prefs(), log);
+    };
+    if (!host.Start(effective, paths, renderer.get(), error, beforeScene, replay.has_value())) {
         std::fprintf(stderr, "pipdash: %s\n", error.c_str());
         return 1;
     }
     eng::World& w = host.world();
-    const int frames = opt.frames < 0 ? 600 : opt.frames;
-    for (int i = 0; i < frames && !w.input.quitRequested; ++i) eng::RunFrame(w, opt.frameTime);
-    return 0;
+    eng::ScriptedInputBackend scripted;
+    log.seed = effective.seed;
+    log.frameTime = effective.frameTime;
+    log.levels = effective.levels;
+    log.endSegment = effective.endSegment;
+    RecordingInputBackend recorder(scripted, log);
+    std::unique_ptr<ReplayInputBackend> player;
+    if (replay) player = std::make_unique<ReplayInputBackend>(*replay);
+
+    const StopRule stop = MakeStopRule(effective, true);
+    int framesRun = 0;
+    for (;;) {
+        if (player) {
+            if (player->Finished()) break;
+            eng::RunFrame(w, player->NextFrameTime(), player.get());
+        } else {
+            if (stop.Done(w, framesRun)) break;
+            recorder.SetNextFrameTime(effective.frameTime);
+            eng::RunFrame(w, effective.frameTime, &recorder);
+        }
+        ++framesRun;
+    }
+    return Finish(opt, host, replay ? nullptr : &log);
+}
+
+bool SaveScreenshot(eng::Renderer& renderer, const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (!renderer.ReadPixels(rgba, width, height)) return false;
+    eng::Bitmap image;
+    image.width = width;
+    image.height = height;
+    image.rgba = std::move(rgba);
+    return eng::WritePng(path, image);
+}
+
+int RunWindowed(const Options& opt, const HostPaths& paths) {
+    eng::WindowOptions wo;
+    wo.width = opt.width;
+    wo.height = opt.height;
+    wo.fullscreen = opt.fullscreen;
+    std::string error;
+    auto window = eng::Window::Create(wo, &error);
+    if (!window) {
+        std::fprintf(stderr, "pipdash: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    auto renderer = eng::Renderer::CreateGles();
+    if (!renderer->Ok()) {
+        std::fprintf(stderr, "pipdash: the renderer failed: %s\n", renderer->Error().c_str());
+        return 1;
+    }
+    GameHost host;
+    InputLog log;
+    auto beforeScene = [&](PlatformServices& p) { SnapshotPrefs(p.prefs(), log); };
+    if (!host.Start(opt, paths, renderer.get(), error, beforeScene)) {
+        std::fprintf(stderr, "pipdash: %s\n", error.c_str());
+        return 1;
+    }
+    eng::World& w = host.world();
+    eng::RenderSystem* renderSystem = eng::RenderSystem::Install(w, *renderer);
+    eng::SdlInputBackend sdlInput(window->Handle());
+    log.seed = opt.seed;
+    log.frameTime = opt.frameTime;
+    log.levels = opt.levels;
+    log.endSegment = opt.endSegment;
+    RecordingInputBackend recorder(sdlInput, log);
+
+    const StopRule stop = MakeStopRule(opt, false);
+    auto last = Clock::now();
+    bool paused = false;
+    int framesRun = 0;
+    int status = 0;
+    while (!stop.Done(w, framesRun)) {
+        const auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        // A frame that waited in the background or on a debugger counts as one
+        // ordinary frame, not as a jump in the game.
+        if (paused || dt > 0.25f) dt = 1.0f / 60.0f;
+        if (opt.frames >= 0 || opt.at) dt = opt.frameTime; // screenshot runs are repeatable
+        renderSystem->SetDrawableSize(window->DrawableSize());
+        recorder.SetNextFrameTime(dt);
+        eng::RunFrame(w, dt, &recorder);
+        ++framesRun;
+        if (!renderer->Ok()) {
+            std::fprintf(stderr, "pipdash: the renderer failed: %s\n", renderer->Error().c_str());
+            status = 1;
+            break;
+        }
+        const bool lastFrame = stop.Done(w, framesRun);
+        if (lastFrame && !opt.screenshot.empty() && !SaveScreenshot(*renderer, opt.screenshot)) {
+            std::fprintf(stderr, "pipdash: cannot write screenshot %s\n", opt.screenshot.c_str());
+            status = 1;
+        }
+        window->Swap();
+        if (w.input.focusLost) paused = true;
+        if (w.input.focusGained) paused = false;
+        if (paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const int finish = Finish(opt, host, &log);
+    return status != 0 ? status : finish;
 }
 
 } // namespace
@@ -45,7 +232,8 @@ int RunPipDash(int argc, char** argv) {
     }
     LinkEngineComponents();
     const HostPaths paths = DefaultPaths(opt, argc > 0 ? argv[0] : nullptr);
-    return RunHeadless(opt, paths);
+    if (opt.headless || !opt.replay.empty()) return RunHeadless(opt, paths);
+    return RunWindowed(opt, paths);
 }
 
 } // namespace pip
