@@ -2,7 +2,8 @@
 // A sound decoded once into the device's format and shared by every source
 // that plays it. Clips come from a backend (AudioBackend::LoadClip) because
 // decoding needs the device's format; a clip without samples stands for a
-// sound in headless runs and tests.
+// sound in headless runs and tests. Shared from itself so a source handed a
+// plain pointer can still keep the clip alive while it sounds.
 #include <memory>
 #include <string>
 
@@ -10,7 +11,7 @@ struct Mix_Chunk;
 
 namespace eng {
 
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
 public:
     // Takes ownership of chunk (may be null).
     AudioClip(std::string name, double durationSeconds, Mix_Chunk* chunk = nullptr);
