@@ -3,11 +3,13 @@
 #include "engine/data/registry.h"
 
 ENG_USE_LINK_ANCHOR(Ui);
+ENG_USE_LINK_ANCHOR(Audio);
 
 namespace pip {
 
 void LinkEngineComponents() {
     EngLinkAnchor_Ui();
+    EngLinkAnchor_Audio();
 }
 
 } // namespace pip

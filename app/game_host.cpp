@@ -3,11 +3,14 @@
 #include <chrono>
 #include <filesystem>
 
+#include "engine/audio/audio_asset.h"
 #include "engine/core/log.h"
 #include "engine/data/data_error.h"
+#include "engine/platform/feedback_asset.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/sprite_asset.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/video_asset.h"
 
 #ifndef PIPDASH_ASSETS_DIR
 #define PIPDASH_ASSETS_DIR "assets"
@@ -63,6 +66,9 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
 
     assets_.SetSearchRoots({paths.assets, paths.generated});
     eng::RegisterSpriteLoader(assets_);
+    eng::RegisterAudioLoaders(assets_, *platform_.audio());
+    eng::RegisterFeedbackLoader(assets_);
+    eng::RegisterVideoLoader(assets_);
 
     ui_ = std::make_unique<eng::UiSystem>(w);
     if (renderer) ui_->SetRenderer(renderer);

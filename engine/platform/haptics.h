@@ -86,8 +86,9 @@ private:
 class RecordingHapticsBackend : public HapticsBackend {
 public:
     void Play(const FeedbackSet& set) override { played.push_back(set.name); }
-    void Update(float) override {}
+    void Update(float realSeconds) override { advancedSeconds += realSeconds; }
     std::vector<std::string> played;
+    double advancedSeconds = 0; // the real time its patterns were given
 };
 
 } // namespace eng
