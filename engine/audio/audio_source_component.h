@@ -3,12 +3,13 @@
 // backend (world.services, AudioBackend), driven through plain fields as
 // scene data and game code set them.
 //
-// The fields are read back whenever they matter: `volume` before every play
-// and again after each frame's behaviours, tweens and sequences (LateUpdate),
-// so writing `source->volume = 0` mutes the one-shots and the own clip already
-// sounding by the end of that frame; `clip` likewise, so a clip replaced while
-// its predecessor is playing stops the predecessor (the new one starts on
-// Play). `loop` is taken at Play and cannot change a voice already started.
+// The fields are read back whenever they matter: before every play, and in
+// each late frame step (after the frame's updates, sequences and tweens), so
+// `source->volume = 0` written in an update or a tween mutes the one-shots and
+// the own clip already sounding by the end of that frame (written in another
+// late step, by the next one). `clip` likewise: a clip replaced while its
+// predecessor plays stops the predecessor, and the new one waits for Play.
+// `loop` is taken at Play and cannot change a voice already started.
 //
 // Without an audio backend in the world every call is silent. The source is
 // made on first use, so a backend set after the component woke still counts;
