@@ -8,6 +8,7 @@
 #include "engine/render/gl_headers.h"
 #include "engine/render/gl_mesh_store.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/gl_scene_program.h"
 #include "engine/render/gl_shadow_map.h"
 #include "engine/render/gl_texture_store.h"
 #include "engine/render/renderer.h"
@@ -35,40 +36,6 @@ const char* GlErrorName(GLenum e) {
         default: return "unknown GL error";
     }
 }
-
-// The scene shader comes in two builds, with and without shadow lookups;
-// uniforms a build lacks have location -1, which GL ignores.
-struct SceneProgram {
-    GlProgram program;
-    GLint viewProj = -1, shadowMatrix = -1, shadowNormalOffset = -1, lightToward = -1, lightColor = -1;
-    GLint ambientSky = -1, ambientGround = -1, fogColor = -1, fog = -1, cameraPosition = -1, shadowMap = -1;
-    GLint shadowStrength = -1, shadowTexel = -1, vignette = -1, vignetteColor = -1;
-
-    bool Build(bool shadows, bool desktopGl, std::string& error) {
-        std::string library = std::string(shadows ? "#define PIPDASH_SHADOWS 1\n" : "") + shaders::kVignetteLibrary;
-        if (!program.Build(shadows ? "scene with shadows" : "scene", shaders::kSceneVertex, shaders::kSceneFragment,
-                           desktopGl, error, library.c_str())) {
-            return false;
-        }
-        auto u = [&](const char* name) { return program.Uniform(name); };
-        viewProj = u("uViewProj");
-        shadowMatrix = u("uShadowMatrix");
-        shadowNormalOffset = u("uShadowNormalOffset");
-        lightToward = u("uLightToward");
-        lightColor = u("uLightColor");
-        ambientSky = u("uAmbientSky");
-        ambientGround = u("uAmbientGround");
-        fogColor = u("uFogColor");
-        fog = u("uFog");
-        cameraPosition = u("uCameraPosition");
-        shadowMap = u("uShadowMap");
-        shadowStrength = u("uShadowStrength");
-        shadowTexel = u("uShadowTexel");
-        vignette = u("uVignette");
-        vignetteColor = u("uVignetteColor");
-        return true;
-    }
-};
 
 // Texture units: the shadow map keeps unit 1 so UI textures can use unit 0 freely.
 constexpr GLint kShadowUnit = 1;
