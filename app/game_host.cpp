@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/data/data_error.h"
 #include "engine/platform/feedback_asset.h"
+#include "engine/platform/feedback_player_system.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/sprite_asset.h"
 #include "engine/ui/ui_system.h"
@@ -43,6 +44,7 @@ GameHost::~GameHost() {
     // The scene goes first, while the services and subsystems its behaviours
     // use still exist; subsystems leave the world before it goes.
     world_->DestroyAllObjects();
+    feedback_.reset();
     ui_.reset();
     world_.reset();
 }
@@ -70,6 +72,7 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
     eng::RegisterFeedbackLoader(assets_);
     eng::RegisterVideoLoader(assets_);
 
+    feedback_ = std::make_unique<eng::FeedbackPlayerSystem>(w);
     ui_ = std::make_unique<eng::UiSystem>(w);
     if (renderer) ui_->SetRenderer(renderer);
 

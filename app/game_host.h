@@ -15,6 +15,7 @@
 #include "engine/data/scene_loader.h"
 
 namespace eng {
+class FeedbackPlayerSystem;
 class Renderer;
 class UiSystem;
 } // namespace eng
@@ -53,6 +54,7 @@ private:
     eng::AssetLibrary assets_;
     std::unique_ptr<eng::SceneLoader> loader_;
     std::unique_ptr<eng::UiSystem> ui_;
+    std::unique_ptr<eng::FeedbackPlayerSystem> feedback_;
 };
 
 } // namespace pip
