@@ -3,13 +3,17 @@
 #include "engine/data/registry.h"
 
 ENG_USE_LINK_ANCHOR(Ui);
-ENG_USE_LINK_ANCHOR(Audio);
+ENG_USE_LINK_ANCHOR(Render);
+ENG_USE_LINK_ANCHOR(Camera);
+ENG_USE_LINK_ANCHOR(Anim);
 
 namespace pip {
 
 void LinkEngineComponents() {
     EngLinkAnchor_Ui();
-    EngLinkAnchor_Audio();
+    EngLinkAnchor_Render();
+    EngLinkAnchor_Camera();
+    EngLinkAnchor_Anim();
 }
 
 } // namespace pip

@@ -1,0 +1,58 @@
+#include "engine/render/material_asset.h"
+
+#include "engine/data/asset_library.h"
+#include "engine/data/data_error.h"
+
+namespace eng {
+namespace {
+
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The colour forms a colour field reads (field_traits.cpp), for a loader that has no field context.
+glm::vec4 ReadColor(const nlohmann::json& j, const char* key) {
+    const std::string what = std::string("material \"") + key + "\" must be [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\"";
+    glm::vec4 c(1.0f);
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') throw DataError(what);
+        for (size_t i = 1; i + 1 < s.size(); i += 2) {
+            const int hi = Hex(s[i]), lo = Hex(s[i + 1]);
+            if (hi < 0 || lo < 0) throw DataError(what);
+            c[int(i / 2)] = float(hi * 16 + lo) / 255.0f;
+        }
+        return c;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw DataError(what);
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) throw DataError(what);
+        c[int(i)] = j[i].get<float>();
+    }
+    return c;
+}
+
+} // namespace
+
+Material ParseMaterial(const nlohmann::json& j) {
+    if (!j.is_object()) throw DataError("a material must be an object or the name of a material asset");
+    Material m;
+    if (j.contains("color")) m.color = ReadColor(j.at("color"), "color");
+    if (j.contains("lit")) {
+        if (!j.at("lit").is_boolean()) throw DataError("material \"lit\" must be true or false");
+        m.lit = j.at("lit").get<bool>();
+    }
+    if (j.contains("emissive")) m.emissive = glm::vec3(ReadColor(j.at("emissive"), "emissive"));
+    return m;
+}
+
+void RegisterMaterialLoader(AssetLibrary& library) {
+    library.RegisterLoader<Material>("material", [](const std::string&, const nlohmann::json& entry) {
+        return std::make_shared<Material>(ParseMaterial(entry));
+    });
+}
+
+} // namespace eng

@@ -1,0 +1,17 @@
+#pragma once
+// The primitive shapes a MeshRenderer names, each unit-sized and centred
+// (a 1 m box, a 1 m tall cylinder of 0.5 m radius, ...): the object's scale
+// sizes them.
+//   Box (also Cube), Plane (1 x 1, facing +Y), Quad (1 x 1, facing -Z),
+//   Cylinder, Cone, Sphere, Capsule (2 m tall, as common engines make it),
+//   RoundedBox, Wedge.
+#include <string_view>
+
+#include "engine/render/frame_data.h"
+
+namespace eng {
+
+// False (and mesh left alone) for an unknown name.
+bool MakePrimitive(std::string_view name, MeshData& mesh);
+
+} // namespace eng

@@ -1,0 +1,158 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/world_owned.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/render/enabled_list.h"
+#include "engine/render/image_io.h"
+#include "engine/render/mesh_asset.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/post_process.h"
+#include "engine/render/primitive_meshes.h"
+#include "engine/render/scene_environment.h"
+#include "engine/render/text_mesh.h"
+#include "engine/render/text_rasterizer.h"
+#include "engine/ui/ui_system.h"
+
+namespace eng {
+
+RenderSystem::RenderSystem(World& world, Renderer& renderer) : world_(world), renderer_(renderer) {
+    world_.AddSubsystem(this);
+    world_.services.Set<RenderSystem>(this);
+}
+
+RenderSystem::~RenderSystem() {
+    world_.RemoveSubsystem(this);
+    if (world_.services.Get<RenderSystem>() == this) world_.services.Set<RenderSystem>(nullptr);
+    for (auto& [name, id] : primitives_) renderer_.DestroyMesh(id);
+    for (auto& [key, entry] : assets_) renderer_.DestroyMesh(entry.second);
+    for (auto& [slot, text] : texts_)
+        if (text.texture) renderer_.DestroyTexture(text.texture);
+    // Renderers still holding ids of this system must not use them with another.
+    for (MeshRenderer* r : EnabledList<MeshRenderer>::Items())
+        if (r->renderCache().owner == this) r->renderCache() = {};
+}
+
+RenderSystem* RenderSystem::Find(World& world) { return world.services.Get<RenderSystem>(); }
+
+RenderSystem* RenderSystem::Install(World& world, Renderer& renderer) {
+    CameraBrain::Install(world);
+    if (RenderSystem* r = Find(world)) return r;
+    return InstallWorldOwned<RenderSystem>(world, "[RenderSystem]", renderer);
+}
+
+glm::ivec2 RenderSystem::DrawableSize() const {
+    if (sizeCallback_) return sizeCallback_();
+    if (drawableSize_.x > 0 && drawableSize_.y > 0) return drawableSize_;
+    return world_.input.screenSize;
+}
+
+MeshId RenderSystem::PrimitiveMesh(const std::string& name) {
+    auto it = primitives_.find(name);
+    if (it != primitives_.end()) return it->second;
+    MeshData data;
+    MeshId id = 0;
+    if (MakePrimitive(name, data)) {
+        id = renderer_.CreateMesh(data);
+    } else {
+        // Named once: a scene with a misspelt mesh still plays, without it.
+        Log::Warn("MeshRenderer: unknown mesh \"" + name + "\"");
+    }
+    primitives_.emplace(name, id);
+    return id;
+}
+
+MeshId RenderSystem::AssetMesh(const std::shared_ptr<MeshAsset>& asset) {
+    auto it = assets_.find(asset.get());
+    // The address of a freed asset can come back for a new one: the weak
+    // pointer tells them apart.
+    if (it != assets_.end() && !it->second.first.expired()) return it->second.second;
+    if (it != assets_.end()) {
+        renderer_.DestroyMesh(it->second.second);
+        assets_.erase(it);
+    }
+    const MeshId id = renderer_.CreateMesh(asset->data);
+    assets_.emplace(asset.get(), std::make_pair(std::weak_ptr<const MeshAsset>(asset), id));
+    return id;
+}
+
+void RenderSystem::GatherMeshes() {
+    for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {
+        if (&r->world() != &world_) continue;
+        MeshRenderer::Cache& c = r->renderCache();
+        const MeshAsset* asset = r->meshAsset.get();
+        if (c.owner != this || c.asset != asset || (!asset && c.mesh != r->mesh)) {
+            c.owner = this;
+            c.asset = asset;
+            c.mesh = asset ? std::string() : r->mesh;
+            c.meshId = asset ? AssetMesh(r->meshAsset.asset) : PrimitiveMesh(r->mesh);
+            c.stamp = 0;
+        }
+        if (c.meshId == 0) continue;
+        const Transform& t = r->transform();
+        if (c.stamp != t.changeStamp()) {
+            c.model = t.localToWorld();
+            c.stamp = t.changeStamp();
+        }
+        DrawItem& item = frame_.items.emplace_back();
+        item.mesh = c.meshId;
+        item.material = r->material;
+        item.model = c.model;
+        item.castShadow = r->castShadow;
+    }
+}
+
+void RenderSystem::GatherEnvironment() {
+    const SceneEnvironment* env = nullptr;
+    for (SceneEnvironment* e : EnabledList<SceneEnvironment>::Items())
+        if (&e->world() == &world_) {
+            env = e;
+            break;
+        }
+    frame_.env = env ? env->ToEnvironment() : Environment{};
+
+    const PostProcessVolume* volume = nullptr;
+    for (PostProcessVolume* v : EnabledList<PostProcessVolume>::Items())
+        if (&v->world() == &world_ && (!volume || v->priority > volume->priority)) volume = v;
+    if (volume) {
+        frame_.env.vignetteIntensity = std::clamp(volume->vignetteIntensity, 0.0f, 1.0f);
+        frame_.env.vignetteColor = {volume->vignetteColor.r, volume->vignetteColor.g, volume->vignetteColor.b};
+    }
+    // Wherever nothing and no sky is drawn (never, with a sky), the horizon colour.
+    frame_.clearColor = glm::vec4(frame_.env.skyHorizon, 1.0f);
+}
+
+const FrameData& RenderSystem::BuildFrame() {
+    frame_.items.clear();
+    frame_.ui.clear();
+    if (CameraBrain* brain = CameraBrain::Find(world_)) frame_.camera = brain->CurrentView();
+    else frame_.camera = CameraView{};
+    GatherEnvironment();
+    GatherMeshes();
+    if (UiSystem* ui = UiSystem::Find(world_)) ui->BuildQuads(frame_.ui, DrawableSize());
+    return frame_;
+}
+
+void RenderSystem::Render() {
+    BuildFrame();
+    const glm::ivec2 size = DrawableSize();
+    lastOk_ = renderer_.Render(frame_, size);
+    if (lastOk_ && size.x > 0 && size.y > 0) lastDrawn_ = size;
+}
+
+void RenderSystem::SceneUnloaded() {}
+
+bool RenderSystem::Screenshot(const std::string& path) {
+    if (lastDrawn_.x <= 0 || lastDrawn_.y <= 0) return false;
+    Bitmap image;
+    if (!renderer_.ReadPixels(image.rgba, image.width, image.height)) return false;
+    // ReadPixels forces alpha already; a renderer that does not must not leave a see-through PNG.
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return WritePng(path, image);
+}
+
+} // namespace eng
