@@ -1,0 +1,120 @@
+// The interface controller as scene data: every field the scene sets and every
+// operation a button may call.
+#include "engine/anim/animator.h"
+#include "engine/data/registry.h"
+#include "engine/platform/haptics.h"
+#include "engine/render/post_process.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "engine/ui/video_player.h"
+#include "game/character/character_control.h"
+#include "game/dominos/missing_part_generator.h"
+#include "game/dominos/random_domino_positioner.h"
+#include "game/flow/game_controller.h"
+#include "game/ui/ui_manager.h"
+
+namespace pip {
+
+ENG_REGISTER_COMPONENT(UIManager, 0) {
+    using U = UIManager;
+    type.Field("gameController", &U::gameController)
+        .Field("successHapticsFeedback", &U::successHapticsFeedback)
+        .Field("failureHapticsFeedback", &U::failureHapticsFeedback)
+        .Field("gamePlayPanel", &U::gamePlayPanel)
+        .Field("tapToStart", &U::tapToStart)
+        .Field("rateButton", &U::rateButton)
+        .Field("progressHolder", &U::progressHolder)
+        .Field("progressImage", &U::progressImage)
+        .Field("streakText", &U::streakText)
+        .Field("streakIcon", &U::streakIcon)
+        .Field("handIcon", &U::handIcon)
+        .Field("currentLevelText", &U::currentLevelText)
+        .Field("AllStartsUI", &U::AllStartsUI)
+        .Field("levelStar1", &U::levelStar1)
+        .Field("levelStar2", &U::levelStar2)
+        .Field("levelStar3", &U::levelStar3)
+        .Field("BrainScaleGO", &U::BrainScaleGO)
+        .Field("BrainScale", &U::BrainScale)
+        .Field("Turbo", &U::Turbo)
+        .Field("globalVolume", &U::globalVolume)
+        .Field("gameOverLostPanel", &U::gameOverLostPanel)
+        .Field("gameOverWonPanel", &U::gameOverWonPanel)
+        .Field("settingsPanel", &U::settingsPanel)
+        .Field("promoVids", &U::promoVids)
+        .Field("promoVidLinks", &U::promoVidLinks)
+        .Field("videoPlayer", &U::videoPlayer)
+        .Field("joyStick", &U::joyStick)
+        .Field("dominosPanel", &U::dominosPanel)
+        .Field("randomDominoPositioner", &U::randomDominoPositioner)
+        .Field("d1", &U::d1)
+        .Field("d2", &U::d2)
+        .Field("d3", &U::d3)
+        .Field("d1right", &U::d1right)
+        .Field("d1left", &U::d1left)
+        .Field("d2right", &U::d2right)
+        .Field("d2left", &U::d2left)
+        .Field("d3right", &U::d3right)
+        .Field("d3left", &U::d3left)
+        .Field("moneyHolder", &U::moneyHolder)
+        .Field("money", &U::money)
+        .Field("stageMoney", &U::stageMoney)
+        .Field("multipliedStageMoney", &U::multipliedStageMoney)
+        .Field("EarningsPanel", &U::EarningsPanel)
+        .Field("luckWheel", &U::luckWheel)
+        .Field("luckWheelController", &U::luckWheelController)
+        .Field("luckWheelArrowAnimator", &U::luckWheelArrowAnimator)
+        .Field("minWheelRotation", &U::minWheelRotation)
+        .Field("maxWheelRotation", &U::maxWheelRotation)
+        .Field("WheelSpeed", &U::WheelSpeed)
+        .Field("MusicButton", &U::MusicButton)
+        .Field("MusicKnob", &U::MusicKnob)
+        .Field("SoundButton", &U::SoundButton)
+        .Field("soundKnob", &U::soundKnob)
+        .Field("VibrationButton", &U::VibrationButton)
+        .Field("VibrationKnob", &U::VibrationKnob)
+        .Field("greenImage", &U::greenImage)
+        .Field("purpleImage", &U::purpleImage)
+        // Buttons of the screens and panels.
+        .Operation("TapToStartClicked", &U::TapToStartClicked)
+        .Operation("ShowGameOverPanel", &U::ShowGameOverPanel)
+        .Operation("ShowGameWonPanel", &U::ShowGameWonPanel)
+        .Operation("HideProgress", &U::HideProgress)
+        .Operation("HideGameOverPanelPanel", &U::HideGameOverPanelPanel)
+        .Operation("ShowSettingsPanelPanel", &U::ShowSettingsPanelPanel)
+        .Operation("ShowSettingsMenu", &U::ShowSettingsMenu)
+        .Operation("HideSettingsPanel", &U::HideSettingsPanel)
+        .Operation("Retry", &U::Retry)
+        .Operation("GoToMainMenu", &U::GoToMainMenu)
+        .Operation("ShakeStars", &U::ShakeStars)
+        .Operation("MoneyUIJump", &U::MoneyUIJump)
+        .Operation("ShowStreakUI", &U::ShowStreakUI)
+        .Operation("HideStreakText", &U::HideStreakText)
+        .Operation("ShowTurbo", &U::ShowTurbo)
+        .Operation("ShowHitEffect", &U::ShowHitEffect)
+        .Operation("VibrateSuccessHaptics", &U::VibrateSuccessHaptics)
+        .Operation("VibrateFailureHaptics", &U::VibrateFailureHaptics)
+        .Operation("LuckWheelClikced", &U::LuckWheelClikced)
+        .Operation("AddWheelScore", &U::AddWheelScore)
+        .Operation("AddWheelScoreWithoutAds", &U::AddWheelScoreWithoutAds)
+        .Operation("UpdateMoneyUI", &U::UpdateMoneyUI)
+        .Operation("SetupSettings", &U::SetupSettings)
+        .Operation("SoundSettingClicked", &U::SoundSettingClicked)
+        .Operation("MusicSettingClicked", &U::MusicSettingClicked)
+        .Operation("VibrationSettingClicked", &U::VibrationSettingClicked)
+        .Operation("FacebookSettingClicked", &U::FacebookSettingClicked)
+        .Operation("InstagramSettingClicked", &U::InstagramSettingClicked)
+        .Operation("TwitterSettingClicked", &U::TwitterSettingClicked)
+        .Operation("ShuffleVideoPlayer", &U::ShuffleVideoPlayer)
+        .Operation("openCurrentPromoURL", &U::openCurrentPromoURL)
+        .Operation("openRateURL", &U::openRateURL)
+        .Operation("ShowDominosPanel", &U::ShowDominosPanel)
+        .Operation("HideDominosPanel", &U::HideDominosPanel)
+        .Operation("turnOffAllDominoUI", &U::turnOffAllDominoUI)
+        .Operation("RandomizeDominos", &U::RandomizeDominos)
+        .Operation("ClickedDominoUI", &U::ClickedDominoUI)
+        .Operation("HideClickedUI", &U::HideClickedUI);
+}
+
+} // namespace pip

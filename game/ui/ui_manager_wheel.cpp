@@ -1,0 +1,111 @@
+// The luck wheel on the won panel, its two collect buttons, and the money
+// texts in short-scale form.
+#include <algorithm>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/score_manager.h"
+#include "game/ui/general_number_text.h"
+#include "game/ui/short_scale.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/wheel_zones.h"
+
+namespace pip {
+
+namespace {
+
+constexpr double kShortScaleFrom = 1000000.0;
+
+void SetText(const eng::Handle<eng::Text>& h, const std::string& text) {
+    if (auto* t = h.Get()) t->text = text;
+}
+
+} // namespace
+
+void UIManager::Update() {
+    if (isLuckWheelClicked) return;
+    auto* pointer = luckWheelController.Get();
+    if (!pointer) return;
+    const double c = world().time.time * static_cast<double>(WheelSpeed);
+    const float p = WheelSwing(c, maxWheelRotation - minWheelRotation);
+    pointer->object().transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, p + minWheelRotation));
+}
+
+void UIManager::LuckWheelClikced() {
+    isLuckWheelClicked = true;
+    if (auto* anim = luckWheelArrowAnimator.Get()) anim->SetBool("isClicked", true);
+    UpdateMultipliedWheelText();
+    UpdateMoneyUI();
+    if (auto* gc = GameController::Instance.Get()) gc->isGameWon = false;
+}
+
+void UIManager::UpdateMultipliedWheelText() {
+    auto* pointer = luckWheelController.Get();
+    auto* ledger = ScoreManager::Instance.Get();
+    if (!pointer || !ledger) return;
+    const int multiplier = WheelMultiplier(pointer->object().transform().localEulerAngles().z);
+    // Outside every zone the last product stands (0 in a fresh load).
+    if (multiplier == 0) return;
+    multipliedMoney = ledger->currentStageMoney * multiplier;
+    SetText(multipliedStageMoney, GeneralNumberText(multipliedMoney));
+}
+
+bool UIManager::StageMoneyInTotal() const {
+    auto* ledger = ScoreManager::Instance.Get();
+    return ledger && ledger->totalMoney != totalAtLoad_;
+}
+
+double UIManager::OwedByWheelCollect() const {
+    auto* ledger = ScoreManager::Instance.Get();
+    if (!ledger) return 0.0;
+    if (!StageMoneyInTotal()) return multipliedMoney;
+    // The finale has already credited the plain winnings: only the
+    // multiplier's extra is still owed.
+    return std::max(0.0, multipliedMoney - ledger->currentStageMoney);
+}
+
+double UIManager::OwedByPlainCollect() const {
+    auto* ledger = ScoreManager::Instance.Get();
+    if (!ledger || StageMoneyInTotal()) return 0.0;
+    return ledger->currentStageMoney;
+}
+
+void UIManager::AddWheelScore() {
+    if (collectUsed_) return;
+    collectUsed_ = true;
+    if (auto* ledger = ScoreManager::Instance.Get()) ledger->AddMultipliedStageMoneyTotal(OwedByWheelCollect());
+    StartRoutine(JumptoNextLevel());
+}
+
+void UIManager::AddWheelScoreWithoutAds() {
+    if (collectUsed_) return;
+    collectUsed_ = true;
+    if (auto* ledger = ScoreManager::Instance.Get())
+        if (!StageMoneyInTotal()) ledger->AddStageMoneyToTotal();
+    StartRoutine(JumptoNextLevel());
+}
+
+void UIManager::UpdateMoneyUI() {
+    auto* ledger = ScoreManager::Instance.Get();
+    if (!ledger) return;
+    const std::string total = ShortScale::ParseDouble(ledger->totalMoney, 3, kShortScaleFrom, true);
+    eng::Log::Line(total);
+    SetText(money, total);
+    SetText(stageMoney, ShortScale::ParseDouble(ledger->currentStageMoney, 3, kShortScaleFrom, true));
+}
+
+void UIManager::UpdateTempMoneyUI(double val) {
+    const std::string text = ShortScale::ParseDouble(val, 0, kShortScaleFrom, true);
+    eng::Log::Line(text);
+    SetText(money, text);
+}
+
+} // namespace pip
