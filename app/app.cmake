@@ -1,5 +1,5 @@
 add_library(pipdash_app STATIC options.cpp run.cpp engine_link.cpp input_log.cpp state_hash.cpp game_host.cpp platform_setup.cpp)
-target_link_libraries(pipdash_app PUBLIC eng_core eng_data eng_platform eng_audio eng_render eng_ui)
+target_link_libraries(pipdash_app PUBLIC eng_core eng_data eng_platform eng_audio eng_render eng_ui eng_physics eng_camera eng_anim eng_scene eng_window eng_sdl_input)
 target_compile_definitions(pipdash_app PRIVATE
   PIPDASH_ASSETS_DIR="${PIPDASH_ASSETS_DIR}"
   PIPDASH_GENERATED_DIR="${PIPDASH_GENERATED_DIR}")

@@ -6,6 +6,7 @@ ENG_USE_LINK_ANCHOR(Ui);
 ENG_USE_LINK_ANCHOR(Render);
 ENG_USE_LINK_ANCHOR(Camera);
 ENG_USE_LINK_ANCHOR(Anim);
+ENG_USE_LINK_ANCHOR(Audio);
 
 namespace pip {
 
@@ -14,6 +15,7 @@ void LinkEngineComponents() {
     EngLinkAnchor_Render();
     EngLinkAnchor_Camera();
     EngLinkAnchor_Anim();
+    EngLinkAnchor_Audio();
 }
 
 } // namespace pip

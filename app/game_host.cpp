@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "engine/audio/audio_asset.h"
+#include "engine/camera/camera_brain.h"
 #include "engine/core/log.h"
 #include "engine/data/data_error.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/feedback_asset.h"
 #include "engine/platform/feedback_player_system.h"
 #include "engine/render/renderer.h"
@@ -75,6 +77,9 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
     feedback_ = std::make_unique<eng::FeedbackPlayerSystem>(w);
     ui_ = std::make_unique<eng::UiSystem>(w);
     if (renderer) ui_->SetRenderer(renderer);
+    eng::PhysicsSystem::Install(w);
+    eng::CameraBrain* brain = eng::CameraBrain::Install(w);
+    feedback_->SetShakeHook([brain](const eng::CameraShake& s) { brain->AddShake(s.amplitude, s.durationSeconds); });
 
     loader_ = std::make_unique<eng::SceneLoader>(paths.assets, assets_);
     loader_->Install(w);
