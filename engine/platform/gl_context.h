@@ -9,7 +9,7 @@ namespace eng {
 
 struct GlContextInfo {
     bool es = true;
-    bool vsync = false;   // whether a swap interval of 1 was accepted
+    bool vsync = false;   // whether swaps wait for the display (asked for and granted, or off refused)
 };
 
 // Sets the attributes SDL reads when the window is created (call before SDL_CreateWindow).
