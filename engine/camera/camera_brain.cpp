@@ -97,6 +97,8 @@ void CameraBrain::LateFrame() {
         const CameraView target = rig->Evaluate(dt);
         if (IsBlending()) {
             blendElapsed_ += dt;
+            // Frame times summed in floats fall a hair short of the duration.
+            if (blendElapsed_ >= blendDuration_ * 0.9999f) blendElapsed_ = blendDuration_;
             const float s = Evaluate(Ease::InOutSine, BlendProgress());
             unshaken_ = target;
             unshaken_.position = glm::mix(blendFrom_.position, target.position, s);

@@ -1,0 +1,199 @@
+// Camera rigs and the brain, stepped through the real frame loop.
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/camera_rig.h"
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/time/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+namespace eng {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class CameraBrainTest : public ::testing::Test {
+protected:
+    CameraBrainTest() : brain_(world_) {}
+
+    // A rig standing still at `at`, looking along +Z.
+    CameraRig& Rig(const char* name, glm::vec3 at, int priority, float blendTime = 2.0f) {
+        Object* o = world_.CreateObject(name);
+        o->transform().SetPosition(at);
+        CameraRig& r = o->AddComponent<CameraRig>();
+        r.priority = priority;
+        r.blendTime = blendTime;
+        return r;
+    }
+
+    glm::vec3 ViewAt() const { return brain_.CurrentView().position; }
+
+    World world_;
+    CameraBrain brain_;
+};
+
+TEST_F(CameraBrainTest, HighestPriorityIsLiveAndTiesGoToTheMostRecentlyEnabledOrRaised) {
+    CameraRig& a = Rig("A", {0, 0, 0}, 10, 0.0f);
+    CameraRig& b = Rig("B", {5, 0, 0}, 10, 0.0f);
+    RunFrame(world_, kDt);
+    EXPECT_EQ(brain_.LiveRig(), &b) << "equal priorities: the rig enabled last";
+    EXPECT_EQ(ViewAt(), glm::vec3(5, 0, 0)) << "the first live rig is shown at once, not blended into";
+
+    a.priority = 11;
+    RunFrame(world_, kDt);
+    EXPECT_EQ(brain_.LiveRig(), &a);
+
+    b.priority = 11; // raised to a tie: the raised one wins
+    RunFrame(world_, kDt);
+    EXPECT_EQ(brain_.LiveRig(), &b);
+
+    a.priority = 0;
+    a.priority = 11; // lowered and raised back within a frame is no rise
+    RunFrame(world_, kDt);
+    EXPECT_EQ(brain_.LiveRig(), &b);
+
+    b.object().SetActive(false);
+    RunFrame(world_, kDt);
+    EXPECT_EQ(brain_.LiveRig(), &a) << "an inactive rig cannot be live";
+    b.object().SetActive(true);
+    RunFrame(world_, kDt);
+    EXPECT_EQ(brain_.LiveRig(), &b) << "re-activated counts as the most recent";
+
+    b.SetEnabled(false);
+    RunFrame(world_, kDt);
+    EXPECT_EQ(brain_.LiveRig(), &a);
+    world_.Destroy(&a.object());
+    RunFrame(world_, kDt);
+    RunFrame(world_, kDt);
+    EXPECT_EQ(brain_.LiveRig(), nullptr);
+    EXPECT_EQ(ViewAt(), glm::vec3(0, 0, 0)) << "with no rig left, the last view stays";
+}
+
+TEST_F(CameraBrainTest, PriorityChangeBlendsEasedOverTheNewRigsBlendTime) {
+    CameraRig& from = Rig("From", {0, 0, 0}, 10);
+    CameraRig& to = Rig("To", {10, 0, 0}, 0, 1.0f);
+    to.fieldOfView = 40.0f;
+    RunFrame(world_, kDt);
+    ASSERT_EQ(brain_.LiveRig(), &from);
+
+    to.priority = 20;
+    RunFrame(world_, kDt);
+    EXPECT_EQ(brain_.LiveRig(), &to);
+    EXPECT_TRUE(brain_.IsBlending());
+    EXPECT_LT(ViewAt().x, 0.01f) << "eased in: hardly moved after one frame";
+
+    RunFrames(world_, 29, kDt); // half of the 1 s blend
+    EXPECT_NEAR(ViewAt().x, 5.0f, 0.05f) << "in-out easing passes the middle at half time";
+    EXPECT_NEAR(brain_.CurrentView().fovYDegrees, 50.0f, 0.1f);
+    EXPECT_TRUE(brain_.IsBlending());
+
+    RunFrames(world_, 30, kDt);
+    EXPECT_FALSE(brain_.IsBlending());
+    EXPECT_EQ(ViewAt(), glm::vec3(10, 0, 0));
+    EXPECT_FLOAT_EQ(brain_.CurrentView().fovYDegrees, 40.0f);
+
+    // Back again with a rig that cuts.
+    from.blendTime = 0.0f;
+    from.priority = 30;
+    RunFrame(world_, kDt);
+    EXPECT_EQ(ViewAt(), glm::vec3(0, 0, 0));
+}
+
+TEST_F(CameraBrainTest, BlendRunsOnScaledTimeButFinishesWhilePaused) {
+    Rig("From", {0, 0, 0}, 10);
+    CameraRig& to = Rig("To", {10, 0, 0}, 0, 1.0f);
+    RunFrame(world_, kDt);
+
+    world_.time.timeScale = 0.5f;
+    to.priority = 20;
+    RunFrames(world_, 60, kDt); // one real second at half speed: half way
+    EXPECT_NEAR(ViewAt().x, 5.0f, 0.15f);
+
+    world_.time.timeScale = 0.0f; // paused: the blend goes on in real time
+    RunFrames(world_, 31, kDt);
+    EXPECT_FALSE(brain_.IsBlending());
+    EXPECT_EQ(ViewAt(), glm::vec3(10, 0, 0));
+
+    brain_.SetBlendClock(BlendClock::Unscaled);
+    CameraRig& third = Rig("Third", {0, 0, 10}, 30, 1.0f);
+    (void)third;
+    world_.time.timeScale = 0.25f;
+    RunFrames(world_, 61, kDt);
+    EXPECT_FALSE(brain_.IsBlending()) << "unscaled: slow motion does not slow the blend";
+}
+
+TEST_F(CameraBrainTest, FollowOffsetTurnsWithTheTargetAndLookAtAims) {
+    Object* runner = world_.CreateObject("Runner");
+    runner->transform().SetPosition({2, 0, 5});
+    CameraRig& rig = Rig("Follow", {0, 0, 0}, 10);
+    rig.follow = runner->handle();
+    rig.lookAt = runner->handle();
+    rig.followOffset = {0, 3, -6};
+    rig.lookAtOffset = {0, 1, 0};
+
+    RunFrame(world_, kDt);
+    EXPECT_EQ(ViewAt(), glm::vec3(2, 3, -1));
+    const glm::vec3 aim = glm::normalize(glm::vec3(2, 1, 5) - glm::vec3(2, 3, -1));
+    const glm::vec3 forward = brain_.CurrentView().rotation * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(glm::dot(forward, aim), 1.0f, 1e-5f);
+
+    runner->transform().SetEulerAngles({0, 90, 0}); // now facing +X: behind it is -X
+    RunFrame(world_, kDt);
+    EXPECT_NEAR(ViewAt().x, 2.0f - 6.0f, 1e-4f);
+    EXPECT_NEAR(ViewAt().z, 5.0f, 1e-4f);
+
+    rig.followSpace = FollowSpace::World;
+    RunFrame(world_, kDt);
+    EXPECT_NEAR(ViewAt().z, -1.0f, 1e-4f);
+    EXPECT_EQ(rig.transform().position(), ViewAt()) << "the rig's own transform is placed";
+}
+
+TEST_F(CameraBrainTest, FollowDampingLagsAndSettles) {
+    Object* runner = world_.CreateObject("Runner");
+    CameraRig& rig = Rig("Follow", {0, 0, 0}, 10);
+    rig.follow = runner->handle();
+    rig.followOffset = {0, 0, 0};
+    rig.followDamping = 0.2f;
+    RunFrame(world_, kDt);
+    runner->transform().SetPosition({10, 0, 0});
+    RunFrames(world_, 12, kDt); // 0.2 s: about two thirds of the way
+    EXPECT_NEAR(ViewAt().x, 10.0f * (1.0f - std::exp(-1.0f)), 0.1f);
+    RunFrames(world_, 120, kDt);
+    EXPECT_NEAR(ViewAt().x, 10.0f, 1e-3f);
+}
+
+TEST_F(CameraBrainTest, ShakeMovesTheViewThenFadesOnRealTime) {
+    Rig("Still", {0, 0, 0}, 10);
+    RunFrame(world_, kDt);
+    world_.time.timeScale = 0.0f;
+    brain_.AddShake(0.5f, 0.5f);
+    float moved = 0.0f;
+    for (int i = 0; i < 15; ++i) {
+        RunFrame(world_, kDt);
+        moved = std::max(moved, glm::length(ViewAt()));
+        EXPECT_LE(glm::length(ViewAt()), 0.5f * std::sqrt(2.0f) + 1e-4f);
+    }
+    EXPECT_GT(moved, 0.05f);
+    RunFrames(world_, 16, kDt);
+    EXPECT_EQ(ViewAt(), glm::vec3(0, 0, 0)) << "after its duration the shake is gone";
+}
+
+TEST(CameraBrainInstall, InstallMakesOneBrainOwnedByTheWorld) {
+    World world;
+    CameraBrain* brain = CameraBrain::Install(world);
+    ASSERT_NE(brain, nullptr);
+    EXPECT_EQ(CameraBrain::Install(world), brain);
+    EXPECT_EQ(CameraBrain::Find(world), brain);
+    Object* o = world.CreateObject("Rig");
+    o->transform().SetPosition({1, 2, 3});
+    o->AddComponent<CameraRig>();
+    world.LoadSceneNow(0); // no loader: the scene's objects go, nothing is rebuilt
+    RunFrame(world, kDt);
+    EXPECT_EQ(world.Find("Rig"), nullptr);
+    EXPECT_EQ(CameraBrain::Find(world), brain) << "the brain outlives scene loads";
+    world.DestroyAllObjects();
+    EXPECT_EQ(CameraBrain::Find(world), nullptr) << "shutting down takes the brain with the objects";
+}
+
+} // namespace
+} // namespace eng
