@@ -142,6 +142,12 @@ bool SdlInputBackend::Apply(const SDL_Event& e, InputState& state) {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
             return ApplyFinger(e.tfinger, e.type, state);
 
+        case SDL_DROPFILE:
+        case SDL_DROPTEXT:
+            // Not used by the game, but SDL hands over the string and expects it back.
+            SDL_free(e.drop.file);
+            return true;
+
         default: return true;
     }
 }
