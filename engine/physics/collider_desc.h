@@ -26,6 +26,7 @@ struct ColliderDesc {
     float restitution = 0.0f;
     float linearDamping = 0.0f;   // dynamic only, fraction of velocity lost per second
     float angularDamping = 0.05f;
+    bool useGravity = true;  // dynamic only
     uint64_t userData = 0;   // handed back in contacts and query hits
 };
 

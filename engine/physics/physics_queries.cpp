@@ -55,13 +55,13 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
 };
 
 // Bullet's all-hits callback comes unsorted and without ids; this one records
-// what a RaycastHit needs and leaves the order to the caller.
+// what a RayHit needs and leaves the order to the caller.
 struct EveryRay : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     btVector3 from;
     btVector3 to;
     float length = 0.0f;
-    std::vector<RaycastHit>* hits = nullptr;
+    std::vector<RayHit>* hits = nullptr;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -71,7 +71,7 @@ struct EveryRay : btCollisionWorld::RayResultCallback {
                                      ? result.m_hitNormalLocal
                                      : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         const uint32_t index = static_cast<uint32_t>(object->getUserIndex());
-        RaycastHit hit;
+        RayHit hit;
         hit.point = ToGlm(from.lerp(to, result.m_hitFraction));
         hit.normal = glm::normalize(ToGlm(normal));
         hit.distance = result.m_hitFraction * length;
@@ -120,7 +120,7 @@ bool PhysicsWorld::CheckSphere(glm::vec3 center, float radius, LayerMask mask) c
     return probe.found;
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 LayerMask mask, bool includeTriggers) const {
     const std::optional<RaySegment> segment = MakeSegment(*impl_, origin, direction, maxDistance);
     if (!segment) return std::nullopt;
@@ -131,7 +131,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     impl_->world.rayTest(segment->from, segment->to, ray);
     if (!ray.hasHit()) return std::nullopt;
     const uint32_t index = static_cast<uint32_t>(ray.m_collisionObject->getUserIndex());
-    RaycastHit hit;
+    RayHit hit;
     hit.point = ToGlm(ray.m_hitPointWorld);
     hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
     hit.distance = ray.m_closestHitFraction * segment->length;
@@ -140,9 +140,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     return hit;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  LayerMask mask, bool includeTriggers) const {
-    std::vector<RaycastHit> hits;
+    std::vector<RayHit> hits;
     const std::optional<RaySegment> segment = MakeSegment(*impl_, origin, direction, maxDistance);
     if (!segment) return hits;
     EveryRay ray;
@@ -154,7 +154,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 dir
     ray.length = segment->length;
     ray.hits = &hits;
     impl_->world.rayTest(segment->from, segment->to, ray);
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
+    std::sort(hits.begin(), hits.end(), [](const RayHit& x, const RayHit& y) {
         return x.distance != y.distance ? x.distance < y.distance : x.collider < y.collider;
     });
     return hits;

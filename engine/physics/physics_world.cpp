@@ -217,6 +217,7 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     // Bodies take the world's gravity when inserted only.
     for (uint32_t index : impl_->dynamicSlots) {
         ColliderSlot& slot = impl_->slots[index];
+        if (!slot.desc.useGravity) continue;
         slot.body->setGravity(ToBt(gravity));
         slot.body->activate(true);
     }
@@ -270,6 +271,11 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, glm::vec3 position, glm::
         // Mass goes in after the flags: setMassProps clears the static flag.
         w.ApplyMass(slot);
         w.dynamicSlots.push_back(index);
+        if (!desc.useGravity) {
+            // The flag keeps addRigidBody from handing it the world's gravity.
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(btVector3(0, 0, 0));
+        }
     }
     w.Insert(slot);
     w.MarkDirty(index);
@@ -339,6 +345,54 @@ bool PhysicsWorld::IsEnabled(ColliderId id) const {
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
     if (ColliderSlot* slot = impl_->Find(id)) slot->desc.layer = std::clamp(layer, 0, kLayerCount - 1);
+}
+
+void PhysicsWorld::SetBodyType(ColliderId id, BodyType type) {
+    Impl& w = *impl_;
+    ColliderSlot* slot = w.Find(id);
+    if (!slot || slot->desc.bodyType == type) return;
+    if (type == BodyType::Dynamic || slot->desc.bodyType == BodyType::Dynamic) return;
+    btRigidBody* body = slot->body.get();
+    const bool inWorld = slot->inWorld;
+    // Out and in again: the broadphase group and mask only change on insertion.
+    if (inWorld) {
+        w.world.removeRigidBody(body);
+        slot->inWorld = false;
+    }
+    slot->desc.bodyType = type;
+    int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (type == BodyType::Kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        // Kinematic bodies never sleep, and a plain activation change cannot undo that.
+        body->forceActivationState(ISLAND_SLEEPING);
+    }
+    body->setCollisionFlags(flags);
+    // No pose change yet, so no implied velocity to push anything with.
+    body->setInterpolationWorldTransform(body->getWorldTransform());
+    if (inWorld) w.Insert(*slot);
+    w.MarkDirty(id.index);
+}
+
+BodyType PhysicsWorld::GetBodyType(ColliderId id) const {
+    const ColliderSlot* slot = impl_->Find(id);
+    return slot ? slot->desc.bodyType : BodyType::Static;
+}
+
+void PhysicsWorld::SetUseGravity(ColliderId id, bool useGravity) {
+    ColliderSlot* slot = impl_->FindDynamic(id);
+    if (!slot || slot->desc.useGravity == useGravity) return;
+    slot->desc.useGravity = useGravity;
+    btRigidBody* body = slot->body.get();
+    if (useGravity) {
+        body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(impl_->world.getGravity());
+    } else {
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(btVector3(0, 0, 0));
+    }
+    body->activate(true);
 }
 
 std::optional<BodyPose> PhysicsWorld::GetPose(ColliderId id) const {

@@ -67,6 +67,13 @@ public:
     void SetEnabled(ColliderId id, bool enabled);
     bool IsEnabled(ColliderId id) const;
     void SetLayer(ColliderId id, int layer);
+    // Static <-> kinematic in place: same id, its live contacts carry on (a
+    // contact with a static partner begins once the collider is kinematic).
+    // Dynamic bodies keep their type; ask for it with Remove and Add.
+    void SetBodyType(ColliderId id, BodyType type);
+    BodyType GetBodyType(ColliderId id) const; // Static for a stale id
+    // Dynamic only: off = the world's gravity no longer pulls it.
+    void SetUseGravity(ColliderId id, bool useGravity);
 
     // The object's pose (the collider's center offset taken back out).
     std::optional<BodyPose> GetPose(ColliderId id) const;
@@ -85,8 +92,8 @@ public:
 
     // Exactly one simulation step of fixedDt (nothing happens for fixedDt <= 0
     // but contact collection), then the trigger contacts of the new state:
-    // one event per pair (a trigger and any other collider, static ones
-    // included), sorted by (a, b). Removing or disabling while Bullet steps is
+    // one event per pair (a trigger and any other collider, except where both
+    // are static), sorted by (a, b). Removing or disabling while Bullet steps is
     // held back and applied when the step ends, before the contacts are taken.
     std::vector<ContactEvent> Step(float fixedDt);
 
@@ -95,10 +102,10 @@ public:
     bool CheckSphere(glm::vec3 center, float radius, LayerMask mask) const;
     // Nearest hit along the ray; maxDistance may be infinity. The direction
     // need not be unit length; a zero direction hits nothing.
-    std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+    std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       LayerMask mask, bool includeTriggers = true) const;
     // Every hit, nearest first (ties broken by collider id).
-    std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+    std::vector<RayHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                        LayerMask mask, bool includeTriggers = true) const;
 
     struct Impl;

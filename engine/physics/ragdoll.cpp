@@ -1,52 +1,12 @@
 #include "engine/physics/ragdoll.h"
 
-#include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/mat3x3.hpp>
-
+#include "engine/physics/joint_frames.h"
 #include "engine/physics/physics_world.h"
 
 namespace eng {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-struct Frame {
-    glm::vec3 position;
-    glm::quat rotation;
-};
-
-Frame Inverse(const Frame& f) {
-    const glm::quat inv = glm::inverse(f.rotation);
-    return {inv * -f.position, inv};
-}
-
-Frame Compose(const Frame& a, const Frame& b) {
-    return {a.position + a.rotation * b.position, a.rotation * b.rotation};
-}
-
-// An orthonormal frame with its X along x and its Z as close to z as allowed.
-glm::quat FrameFromAxes(glm::vec3 x, glm::vec3 z) {
-    x = glm::normalize(x);
-    z = z - x * glm::dot(x, z);
-    if (glm::length(z) < 1e-4f) {
-        // z was parallel to x: any perpendicular will do.
-        z = std::fabs(x.y) < 0.9f ? glm::cross(x, glm::vec3(0, 1, 0)) : glm::cross(x, glm::vec3(1, 0, 0));
-    }
-    z = glm::normalize(z);
-    const glm::vec3 y = glm::cross(z, x);
-    return glm::quat_cast(glm::mat3(x, y, z));
-}
-
-// Bullet's hinge turns about its frame's Z, a cone-twist twists about its X.
-glm::quat JointRotation(const RagdollJointDesc& joint) {
-    if (joint.kind == RagdollJointKind::Hinge) {
-        const glm::vec3 z = glm::normalize(joint.axis);
-        const glm::vec3 helper = std::fabs(z.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-        return FrameFromAxes(glm::cross(helper, z), z);
-    }
-    return FrameFromAxes(joint.axis, joint.swingAxis);
-}
 
 RagdollBodyDesc Body(const char* name, ColliderShape shape, glm::vec3 position, float mass) {
     RagdollBodyDesc body;
@@ -157,7 +117,7 @@ RagdollDesc HumanoidRagdoll(float height) {
 
 Ragdoll SpawnRagdoll(PhysicsWorld& world, const RagdollDesc& desc, glm::vec3 rootPosition,
                      glm::quat rootRotation, int layer, uint64_t userDataBase) {
-    const Frame root{rootPosition, glm::normalize(rootRotation)};
+    const JointFrame root{rootPosition, glm::normalize(rootRotation)};
     Ragdoll ragdoll;
     ragdoll.bodies.reserve(desc.bodies.size());
     for (size_t i = 0; i < desc.bodies.size(); ++i) {
@@ -167,25 +127,23 @@ Ragdoll SpawnRagdoll(PhysicsWorld& world, const RagdollDesc& desc, glm::vec3 roo
         collider.isTrigger = false;
         collider.layer = layer;
         collider.userData = userDataBase + i;
-        const Frame pose = Compose(root, Frame{body.position, glm::normalize(body.rotation)});
+        const JointFrame pose = ComposeFrames(root, RagdollBodyFrame(body));
         ragdoll.bodies.push_back(world.Add(collider, pose.position, pose.rotation));
     }
     const int count = static_cast<int>(desc.bodies.size());
     for (const RagdollJointDesc& joint : desc.joints) {
         if (joint.bodyA < 0 || joint.bodyA >= count || joint.bodyB < 0 || joint.bodyB >= count) continue;
         // The joint frames only depend on the layout, not on where it is spawned.
-        const Frame anchor{joint.anchor, JointRotation(joint)};
-        const RagdollBodyDesc& a = desc.bodies[joint.bodyA];
-        const RagdollBodyDesc& b = desc.bodies[joint.bodyB];
-        const Frame inA = Compose(Inverse(Frame{a.position, glm::normalize(a.rotation)}), anchor);
-        const Frame inB = Compose(Inverse(Frame{b.position, glm::normalize(b.rotation)}), anchor);
+        const JointFrame anchor = RagdollJointFrame(joint);
+        const JointFrame inA = FrameInBody(RagdollBodyFrame(desc.bodies[joint.bodyA]), anchor);
+        const JointFrame inB = FrameInBody(RagdollBodyFrame(desc.bodies[joint.bodyB]), anchor);
         JointId id;
         if (joint.kind == RagdollJointKind::Hinge) {
             HingeJointDesc hinge;
             hinge.bodyA = ragdoll.bodies[joint.bodyA];
             hinge.bodyB = ragdoll.bodies[joint.bodyB];
-            hinge.frameA = {inA.position, inA.rotation};
-            hinge.frameB = {inB.position, inB.rotation};
+            hinge.frameA = inA;
+            hinge.frameB = inB;
             hinge.lowerLimit = joint.lowerLimit;
             hinge.upperLimit = joint.upperLimit;
             id = world.AddHinge(hinge);
@@ -193,8 +151,8 @@ Ragdoll SpawnRagdoll(PhysicsWorld& world, const RagdollDesc& desc, glm::vec3 roo
             ConeTwistJointDesc cone;
             cone.bodyA = ragdoll.bodies[joint.bodyA];
             cone.bodyB = ragdoll.bodies[joint.bodyB];
-            cone.frameA = {inA.position, inA.rotation};
-            cone.frameB = {inB.position, inB.rotation};
+            cone.frameA = inA;
+            cone.frameB = inB;
             cone.swingSpan1 = joint.swingSpan1;
             cone.swingSpan2 = joint.swingSpan2;
             cone.twistSpan = joint.twistSpan;
@@ -203,6 +161,17 @@ Ragdoll SpawnRagdoll(PhysicsWorld& world, const RagdollDesc& desc, glm::vec3 roo
         ragdoll.joints.push_back(id);
     }
     return ragdoll;
+}
+
+JointFrame RagdollBodyFrame(const RagdollBodyDesc& body) {
+    return {body.position, glm::normalize(body.rotation)};
+}
+
+JointFrame RagdollJointFrame(const RagdollJointDesc& joint) {
+    const glm::quat rotation = joint.kind == RagdollJointKind::Hinge
+                                   ? HingeFrameRotation(joint.axis)
+                                   : ConeTwistFrameRotation(joint.axis, joint.swingAxis);
+    return {joint.anchor, rotation};
 }
 
 void RemoveRagdoll(PhysicsWorld& world, const Ragdoll& ragdoll) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/physics/collider_desc.h"
+#include "engine/physics/joint_desc.h"
 #include "engine/physics/physics_ids.h"
 
 namespace eng {
@@ -55,7 +56,14 @@ struct Ragdoll {
 // hinges at spine, elbows and knees and cone-twists at neck, shoulders and hips.
 RagdollDesc HumanoidRagdoll(float height = 1.8f);
 
-// Every body gets `layer` and userData = userDataBase + its index.
+// Where a body and a joint's frame sit in root space (a hinge's frame turns
+// about its Z, a cone-twist's twists about its X).
+JointFrame RagdollBodyFrame(const RagdollBodyDesc& body);
+JointFrame RagdollJointFrame(const RagdollJointDesc& joint);
+
+// Straight into a physics world, no scene objects (BuildRagdoll in
+// ragdoll_builder.h makes the scene objects). Every body gets `layer` and
+// userData = userDataBase + its index.
 Ragdoll SpawnRagdoll(PhysicsWorld& world, const RagdollDesc& desc, glm::vec3 rootPosition,
                      glm::quat rootRotation, int layer = 0, uint64_t userDataBase = 0);
 void RemoveRagdoll(PhysicsWorld& world, const Ragdoll& ragdoll);

@@ -6,7 +6,8 @@
 
 namespace eng {
 
-struct RaycastHit {
+// A hit as the physics world sees it; scene code gets eng::RaycastHit (physics.h).
+struct RayHit {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};  // unit, facing the ray
     float distance = 0.0f;   // from the ray's origin along its unit direction

@@ -5,8 +5,8 @@
 // added, switched on or off, removed) are looked at again: their candidates
 // come from the broadphase tree, a bounding-box test that begins early and ends
 // late, so each candidate is confirmed with an exact contact test. Every other
-// pair keeps last step's answer, so a track full of resting triggers costs one
-// Stay per touching pair and nothing else.
+// pair keeps last step's answer, so a track full of resting triggers costs
+// nothing: pairs of two static colliders are not contacts at all.
 #include <vector>
 
 #include "engine/physics/contact_event.h"

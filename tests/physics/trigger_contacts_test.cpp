@@ -88,7 +88,7 @@ TEST(TriggerContacts, BeginStayEndFollowTheExactShapes) {
         {"box through box, face on", Trigger(BoxDesc(glm::vec3(2.0f), 0, 1)), Kinematic(BoxDesc(glm::vec3(0.2f), 0, 2)),
          {2.003f, 0.3f, 0.2f}, {-2.003f, 0.3f, 0.2f},
          [](glm::vec3 p) { return std::fabs(p.x) < 1.1f; }},
-        {"solid sphere through box trigger", Trigger(BoxDesc(glm::vec3(2.0f), 0, 1)), SphereDesc(0.5f, 0, 2),
+        {"solid sphere through box trigger", Trigger(BoxDesc(glm::vec3(2.0f), 0, 1)), Kinematic(SphereDesc(0.5f, 0, 2)),
          {0.0f, 3.0f, 0.0f}, {0.0f, -3.0f, 0.0f},
          [](glm::vec3 p) { return std::fabs(p.y) < 1.5f; }},
     };
@@ -176,22 +176,28 @@ TEST(TriggerContacts, HandlerRemovingAColliderWhileTheCopyIsWalked) {
 
 TEST(TriggerContacts, EveryPairWithATriggerIsReportedOncePerStepInIdOrder) {
     PhysicsWorld world;
-    // Two overlapping triggers, a static solid inside one, and a kinematic
-    // trigger that overlaps all three.
+    // Two overlapping triggers, a solid inside one (static, then kinematic),
+    // and a kinematic trigger that overlaps all three.
     ColliderId left = world.Add(Trigger(BoxDesc(glm::vec3(2.0f), 0, 1)), glm::vec3(-0.5f, 0, 0));
     ColliderId right = world.Add(Trigger(BoxDesc(glm::vec3(2.0f), 0, 2)), glm::vec3(0.5f, 0, 0));
-    world.Add(BoxDesc(glm::vec3(0.5f), 0, 3), glm::vec3(-0.8f, 0, 0));
+    ColliderId solid = world.Add(BoxDesc(glm::vec3(0.5f), 0, 3), glm::vec3(-0.8f, 0, 0));
     world.Add(Kinematic(Trigger(SphereDesc(0.4f, 0, 4))), glm::vec3(0, 0.5f, 0));
+    const std::vector<ContactEvent> restingOnly = world.Step(0.02f);
+    ASSERT_EQ(restingOnly.size(), 2u) << "pairs of two static colliders are no contacts";
+
+    // Made kinematic in place, the solid's pair with the left trigger begins.
+    world.SetBodyType(solid, BodyType::Kinematic);
+    EXPECT_EQ(world.GetBodyType(solid), BodyType::Kinematic);
     const std::vector<ContactEvent> events = world.Step(0.02f);
 
     std::vector<std::pair<uint64_t, uint64_t>> pairs;
     for (const ContactEvent& e : events) {
-        EXPECT_EQ(e.kind, ContactKind::Begin);
+        EXPECT_EQ(e.kind, (e.userDataB == 3 ? ContactKind::Begin : ContactKind::Stay));
         EXPECT_LT(e.a, e.b);
         pairs.emplace_back(e.userDataA, e.userDataB);
     }
-    // The solid box sits in the left trigger only; solids among themselves never pair.
-    const std::vector<std::pair<uint64_t, uint64_t>> expected = {{1, 2}, {1, 3}, {1, 4}, {2, 4}};
+    // The solid box sits in the left trigger only; the two static triggers never pair.
+    const std::vector<std::pair<uint64_t, uint64_t>> expected = {{1, 3}, {1, 4}, {2, 4}};
     EXPECT_EQ(pairs, expected);
     EXPECT_LT(left, right);
 

@@ -1,0 +1,40 @@
+// Trigger contacts handed to behaviours, after the step (see physics_system.h).
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/system_user_data.h"
+
+namespace eng {
+
+void PhysicsSystem::Deliver(const std::vector<ContactEvent>& events) {
+    for (const ContactEvent& event : events) {
+        const Handle<Collider> a = physics_internal::ColliderOf(event.userDataA);
+        const Handle<Collider> b = physics_internal::ColliderOf(event.userDataB);
+        // Looked up again for the second side: the first side's handlers ran in between.
+        if (Collider* self = a.Get(); self && b.Get()) Send(*self, *b.Get(), event.kind);
+        if (Collider* self = b.Get(); self && a.Get()) Send(*self, *a.Get(), event.kind);
+    }
+}
+
+void PhysicsSystem::Send(Collider& self, Collider& other, ContactKind kind) {
+    const Handle<Object> owner = self.object().handle();
+    const Handle<Collider> otherHandle(&other);
+    if (!self.object().activeInHierarchy()) return;
+    // A handler may add or remove behaviours on this very object.
+    std::vector<Handle<Behaviour>> receivers;
+    for (Behaviour* b : self.object().GetComponents<Behaviour>()) receivers.emplace_back(b);
+    for (const Handle<Behaviour>& h : receivers) {
+        Object* o = owner.Get();
+        Behaviour* b = h.Get();
+        Collider* partner = otherHandle.Get();
+        if (!o || !partner || !o->activeInHierarchy()) return;
+        if (!b) continue;
+        switch (kind) {
+        case ContactKind::Begin: b->OnTriggerEnter(*partner); break;
+        case ContactKind::Stay: b->OnTriggerStay(*partner); break;
+        case ContactKind::End: b->OnTriggerExit(*partner); break;
+        }
+    }
+}
+
+} // namespace eng
