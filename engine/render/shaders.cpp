@@ -79,12 +79,13 @@ float Shadow(vec3 n, float lambert) {
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float rim = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
     if (rim <= 0.0 || p.z >= 1.0) return 1.0;
-    // Four bilinear comparisons half a texel apart: a soft 3x3 texel tent for four taps.
-    vec2 o = uShadowTexel * 0.5;
-    float s = textureLod(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z), 0.0)
-            + textureLod(uShadowMap, vec3(p.xy + vec2( o.x, -o.y), p.z), 0.0)
-            + textureLod(uShadowMap, vec3(p.xy + vec2(-o.x,  o.y), p.z), 0.0)
-            + textureLod(uShadowMap, vec3(p.xy + vec2( o.x,  o.y), p.z), 0.0);
+    // Four bilinear comparisons on a rotated grid about a texel apart: a
+    // soft edge whose steps do not line up with the map's rows and columns.
+    vec2 t = uShadowTexel;
+    float s = textureLod(uShadowMap, vec3(p.xy + t * vec2(-0.75, -0.25), p.z), 0.0)
+            + textureLod(uShadowMap, vec3(p.xy + t * vec2( 0.25, -0.75), p.z), 0.0)
+            + textureLod(uShadowMap, vec3(p.xy + t * vec2( 0.75,  0.25), p.z), 0.0)
+            + textureLod(uShadowMap, vec3(p.xy + t * vec2(-0.25,  0.75), p.z), 0.0);
     return mix(1.0, s * 0.25, rim);
 }
 #endif
