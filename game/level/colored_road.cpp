@@ -1,0 +1,74 @@
+#include "game/level/colored_road.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/data/template.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/text.h"
+
+namespace pip {
+
+namespace {
+
+// The label suffix as the scene's font sheet carries it: a blank, U+FFFD, "c".
+constexpr const char* kLabelSuffix = " \xEF\xBF\xBD" "c";
+
+glm::vec4 Rgba8(int r, int g, int b, int a) {
+    return glm::vec4(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)) /
+           255.0f;
+}
+
+} // namespace
+
+std::string ColoredRoad::BlockLabel(int i) { return std::to_string(i * 10 - 100) + kLabelSuffix; }
+
+bool ColoredRoad::BlockColor(int i, glm::vec4& rgba) {
+    // Alpha is 1 of 255 on every block, as the scale was tuned with it.
+    if (i >= 0 && i <= 5) rgba = Rgba8(0, 255, 255 - 35 * i, 1);
+    else if (i >= 6 && i <= 11) rgba = Rgba8(15 * i, 255, 0, 1);
+    else if (i >= 12 && i <= 20) rgba = Rgba8(255, std::min(255, 35 * std::abs(i - 20)), 0, 1);
+    else return false;
+    return true;
+}
+
+void ColoredRoad::Start() { GenerateColoredScale(); }
+
+void ColoredRoad::GenerateColoredScale() {
+    eng::Object* proto = coloredBlock.Get();
+    if (!proto) return;
+    for (int i = 0; static_cast<float>(i) < blocksCount + 1.0f; ++i) {
+        // Under this object with the prototype's local placement, then moved
+        // down the row.
+        eng::Object* copy = eng::Instantiate(world(), *proto, &object());
+        if (!copy) return;
+        eng::Transform& tr = copy->transform();
+        glm::vec3 p = proto->transform().localPosition();
+        p.x -= static_cast<float>(i) * blockOffset;
+        tr.SetLocalPosition(p);
+
+        eng::Object* holder = copy->GetChild(0);
+        eng::Object* label = holder ? holder->GetChild(0) : nullptr;
+        eng::Text* text = label ? label->GetComponent<eng::Text>() : nullptr;
+        if (!text) return; // the prototype is built with its label
+        text->text = BlockLabel(i);
+
+        auto* renderer = copy->GetComponent<eng::MeshRenderer>();
+        if (!renderer) return;
+        glm::vec4 rgba;
+        if (BlockColor(i, rgba)) renderer->material.color = rgba;
+    }
+    proto->SetActive(false);
+}
+
+ENG_REGISTER_COMPONENT(ColoredRoad, 0) {
+    type.Field("coloredBlock", &ColoredRoad::coloredBlock)
+        .Field("blockOffset", &ColoredRoad::blockOffset)
+        .Field("blocksCount", &ColoredRoad::blocksCount)
+        .Operation("GenerateColoredScale", &ColoredRoad::GenerateColoredScale);
+}
+
+} // namespace pip
