@@ -1,8 +1,10 @@
 // The level's flow: the level number and the track length, the tap to start,
 // the once-only game-over sequence with its slow motion, the next level
 // stored at once and a fresh level starting with no stage money.
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/platform/feedback_player.h"
 #include "engine/platform/preference_store.h"
 #include "engine/time/frame_loop.h"
 #include "game/flow/game_controller.h"
@@ -181,7 +184,12 @@ TEST(GameController, PlayStartsOneAndAHalfSecondsAfterTheTap) {
 
 TEST(GameController, GameOverRunsOnceWithItsFallAndSlowMotion) {
     eng::World w;
+    eng::RecordingFeedbackPlayer feedback;
+    w.services.Set<eng::FeedbackPlayer>(&feedback);
     FlowScene s = FlowScene::Build(w);
+    auto death = std::make_shared<eng::FeedbackSet>();
+    death->name = "death";
+    s.gc->DeathVFx = eng::AssetRef<eng::FeedbackSet>{death, "death"};
     eng::RunFrame(w, kFrame);
     s.gc->StartGame();
     eng::RunFrames(w, 95, kFrame);
@@ -196,6 +204,7 @@ TEST(GameController, GameOverRunsOnceWithItsFallAndSlowMotion) {
     s.gc->isGameOver = true;
     eng::RunFrame(w, kFrame); // the per-frame check starts the sequence
     EXPECT_TRUE(s.gc->gameOverStarted());
+    EXPECT_EQ(feedback.played, std::vector<std::string>{"death"});
     EXPECT_EQ(lost, 0) << "the first step waits a frame";
     eng::RunFrame(w, kFrame);
     EXPECT_EQ(lost, 1);
@@ -233,6 +242,7 @@ TEST(GameController, GameOverRunsOnceWithItsFallAndSlowMotion) {
     EXPECT_TRUE(s.lostPanel->activeSelf());
     EXPECT_NEAR(real, 2.9f, 0.05f);
     EXPECT_EQ(lost, 1);
+    EXPECT_EQ(feedback.played.size(), 1u);
 }
 
 TEST(GameController, NextLevelIsStoredAtOnce) {
