@@ -1,0 +1,166 @@
+// The screens through one level: first frame, tap to start, end panels,
+// settings pause, reloads and the jump to the next level, with the
+// publisher's reports at each step.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "tests/game_ui/ui_scene.h"
+
+namespace pip::test {
+namespace {
+
+using Call = eng::RecordingPublisherSink::Call;
+const Call kStarted{true, std::nullopt, 0.0f};
+Call Finished(float score) { return {false, std::nullopt, score}; }
+
+class UiPanelsTest : public ::testing::Test {
+protected:
+    UiScene scene;
+};
+
+TEST_F(UiPanelsTest, FirstFrameOfAFreshInstall) {
+    eng::LogCapture log;
+    scene.Load();
+    UIManager& ui = scene.ui();
+    EXPECT_EQ(ui.money.Get()->text, "0");
+    EXPECT_EQ(ui.currentLevelText.Get()->text, "Level 1");
+    EXPECT_EQ(log.Count("Now Level : 1"), 1);
+    EXPECT_FALSE(scene.Obj(ui.gameOverLostPanel).activeSelf());
+    EXPECT_TRUE(scene.Obj(ui.tapToStart).activeSelf());
+    EXPECT_TRUE(scene.publisher.calls.empty());
+}
+
+TEST_F(UiPanelsTest, FirstFrameShowsTheStoredTotalInPlainForm) {
+    scene.prefs.SetString("score", "1234567.5");
+    scene.Load();
+    EXPECT_EQ(scene.ui().money.Get()->text, "1234567.5");
+}
+
+TEST_F(UiPanelsTest, TapToStartStartsPlayAndReportsOnce) {
+    scene.Load();
+    UIManager& ui = scene.ui();
+    scene.Obj(ui.BrainScaleGO).SetActive(false);
+    ui.TapToStartClicked();
+    EXPECT_FALSE(scene.Obj(ui.tapToStart).activeSelf());
+    EXPECT_FALSE(scene.Obj(ui.rateButton).activeSelf());
+    EXPECT_TRUE(scene.Obj(ui.BrainScaleGO).activeSelf());
+    EXPECT_EQ(ui.money.Get()->text, "0 ");
+    EXPECT_EQ(scene.publisher.calls, std::vector<Call>{kStarted});
+    Advance(scene.world, 1.6f);
+    EXPECT_TRUE(scene.flow().isGameStarted);
+    // A second tap reaches StartGame, which ignores it, but still reports.
+    ui.TapToStartClicked();
+    EXPECT_EQ(scene.publisher.calls, (std::vector<Call>{kStarted, kStarted}));
+}
+
+TEST_F(UiPanelsTest, EitherEndPanelClearsThePlayDisplayAndReportsEachShowing) {
+    struct Case {
+        const char* name;
+        void (UIManager::*show)();
+        bool won;
+    };
+    const Case cases[] = {{"won", &UIManager::ShowGameWonPanel, true}, {"lost", &UIManager::ShowGameOverPanel, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScene s;
+        s.Load();
+        UIManager& ui = s.ui();
+        s.Obj(ui.gameOverLostPanel).SetActive(false);
+        ui.ShowStreakUI();
+        ui.streakText.Get()->text = "x3";
+        (ui.*c.show)();
+        EXPECT_FALSE(s.Obj(ui.AllStartsUI).activeSelf());
+        EXPECT_FALSE(s.Obj(ui.currentLevelText).activeSelf());
+        EXPECT_FALSE(s.Obj(ui.progressImage).activeSelf());
+        EXPECT_FALSE(s.Obj(ui.progressHolder).activeSelf());
+        EXPECT_FALSE(s.Obj(ui.streakIcon).activeSelf());
+        EXPECT_FALSE(s.Obj(ui.handIcon).activeSelf());
+        EXPECT_EQ(ui.streakText.Get()->text, "");
+        EXPECT_EQ(s.Obj(ui.gameOverWonPanel).activeSelf(), c.won);
+        EXPECT_EQ(s.Obj(ui.gameOverLostPanel).activeSelf(), !c.won);
+        // ShowStreakUI hid the brain scale; re-show it and check the panel leaves it.
+        s.Obj(ui.BrainScaleGO).SetActive(true);
+        (ui.*c.show)();
+        EXPECT_TRUE(s.Obj(ui.BrainScaleGO).activeSelf());
+        EXPECT_EQ(s.publisher.calls, (std::vector<Call>{Finished(100), Finished(100)}));
+    }
+}
+
+TEST_F(UiPanelsTest, RetryReportsFinishedZeroThenStartedInTheReloadFrame) {
+    scene.Load();
+    ASSERT_EQ(scene.loads, 1);
+    scene.ui().Retry();
+    EXPECT_EQ(scene.publisher.calls, (std::vector<Call>{Finished(0), kStarted}));
+    eng::RunFrame(scene.world, kFrame);
+    EXPECT_EQ(scene.loads, 2);
+    // The reload's start screen reports again on its tap.
+    eng::RunFrame(scene.world, kFrame);
+    scene.ui().TapToStartClicked();
+    EXPECT_EQ(scene.publisher.calls, (std::vector<Call>{Finished(0), kStarted, kStarted}));
+}
+
+TEST_F(UiPanelsTest, MainMenuReloadsAtFullSpeedWithoutReports) {
+    scene.Load();
+    scene.ui().ShowGameOverPanel();
+    scene.publisher.calls.clear();
+    scene.world.time.timeScale = 0.3f;
+    scene.ui().GoToMainMenu();
+    EXPECT_FALSE(scene.Obj(scene.ui().gameOverLostPanel).activeSelf());
+    EXPECT_EQ(scene.world.time.timeScale, 1.0f);
+    eng::RunFrame(scene.world, kFrame);
+    EXPECT_EQ(scene.loads, 2);
+    EXPECT_TRUE(scene.publisher.calls.empty());
+}
+
+TEST_F(UiPanelsTest, SettingsPanelPausesAndResumes) {
+    scene.Load();
+    UIManager& ui = scene.ui();
+    for (auto open : {&UIManager::ShowSettingsPanelPanel, &UIManager::ShowSettingsMenu}) {
+        (ui.*open)();
+        EXPECT_TRUE(scene.Obj(ui.settingsPanel).activeSelf());
+        EXPECT_EQ(scene.world.time.timeScale, 0.0f);
+        ui.HideSettingsPanel();
+        EXPECT_FALSE(scene.Obj(ui.settingsPanel).activeSelf());
+        EXPECT_EQ(scene.world.time.timeScale, 1.0f);
+    }
+}
+
+TEST_F(UiPanelsTest, JumpToNextLevelTimingsAndReports) {
+    scene.Load();
+    UIManager& ui = scene.ui();
+    scene.ledger().AddStageMoney(1500000);
+    ui.ShowGameWonPanel();
+    scene.publisher.calls.clear();
+    ui.AddWheelScoreWithoutAds();
+    EXPECT_FALSE(scene.Obj(ui.gameOverWonPanel).activeSelf());
+    // The money texts take their short-scale form 0.75 s after the collect.
+    Advance(scene.world, 0.7f);
+    EXPECT_EQ(ui.stageMoney.Get()->text, "");
+    Advance(scene.world, 0.1f);
+    EXPECT_EQ(ui.money.Get()->text, "1.5 M");
+    EXPECT_EQ(ui.stageMoney.Get()->text, "1.5 M");
+    Advance(scene.world, 2.75f);
+    EXPECT_EQ(scene.loads, 1);
+    EXPECT_TRUE(scene.publisher.calls.empty());
+    Advance(scene.world, 0.1f);
+    EXPECT_EQ(scene.loads, 2);
+    EXPECT_EQ(scene.publisher.calls, (std::vector<Call>{kStarted, kStarted}));
+}
+
+TEST_F(UiPanelsTest, OpenSettingsHoldTheJumpToNextLevel) {
+    scene.Load();
+    UIManager& ui = scene.ui();
+    ui.ShowGameWonPanel();
+    ui.AddWheelScoreWithoutAds();
+    Advance(scene.world, 0.3f);
+    ui.ShowSettingsPanelPanel();
+    Advance(scene.world, 10.0f);
+    EXPECT_EQ(scene.loads, 1);
+    EXPECT_EQ(ui.stageMoney.Get()->text, "");
+    ui.HideSettingsPanel();
+    Advance(scene.world, 3.4f);
+    EXPECT_EQ(scene.loads, 2);
+}
+
+} // namespace
+} // namespace pip::test
