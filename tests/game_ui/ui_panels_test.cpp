@@ -129,12 +129,26 @@ TEST_F(UiPanelsTest, JumpToNextLevelTimingsAndReports) {
     scene.Load();
     UIManager& ui = scene.ui();
     scene.ledger().AddStageMoney(1500000);
+    // Two reward coins waiting in the character's pool for the burst.
+    std::vector<eng::Object*> coins;
+    for (int i = 0; i < 2; ++i) {
+        coins.push_back(scene.world.CreateObject("Coin"));
+        coins.back()->AddComponent<eng::RectTransform>();
+        coins.back()->SetActive(false);
+        scene.character().coinsQueue.push(coins.back()->handle());
+    }
     ui.ShowGameWonPanel();
     scene.publisher.calls.clear();
     ui.AddWheelScoreWithoutAds();
     EXPECT_FALSE(scene.Obj(ui.gameOverWonPanel).activeSelf());
-    // The money texts take their short-scale form 0.75 s after the collect.
-    Advance(scene.world, 0.7f);
+    // The coin burst half a second after the collect...
+    Advance(scene.world, 0.45f);
+    EXPECT_FALSE(coins[0]->activeSelf());
+    Advance(scene.world, 0.1f);
+    EXPECT_TRUE(coins[0]->activeSelf());
+    EXPECT_TRUE(coins[1]->activeSelf());
+    // ...and the money texts in their short-scale form 0.25 s after that.
+    Advance(scene.world, 0.15f);
     EXPECT_EQ(ui.stageMoney.Get()->text, "");
     Advance(scene.world, 0.1f);
     EXPECT_EQ(ui.money.Get()->text, "1.5 M");

@@ -24,6 +24,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/video_player.h"
+#include "game/character/character_control.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/score_manager.h"
 #include "game/ui/sound_manager.h"
@@ -71,6 +72,7 @@ public:
     GameController& flow() { return *GameController::Instance.Get(); }
     ScoreManager& ledger() { return *ScoreManager::Instance.Get(); }
     SoundManager& sound() { return *SoundManager::Instance.Get(); }
+    CharacterControl& character() { return *character_.Get(); }
     eng::Object& Obj(const eng::Handle<eng::Object>& h) { return *h.Get(); }
     template <class W>
     eng::Object& Obj(const eng::Handle<W>& h) { return h.Get()->object(); }
@@ -165,6 +167,13 @@ private:
         u.successHapticsFeedback = Feedback("success");
         u.failureHapticsFeedback = Feedback("failure");
 
+        // The runner's Player: its model first, the finale's reward object second.
+        eng::Object* player = w.CreateObject("Player");
+        player->SetTag("Player");
+        w.CreateObject("Model", player);
+        w.CreateObject("Reward", player)->SetActive(false);
+        character_ = &player->AddComponent<CharacterControl>();
+
         GameController& gc = w.CreateObject("GameController")->AddComponent<GameController>();
         gc.uIManager = &u;
     }
@@ -185,6 +194,7 @@ private:
     }
 
     eng::Handle<UIManager> ui_;
+    eng::Handle<CharacterControl> character_;
 };
 
 } // namespace pip::test

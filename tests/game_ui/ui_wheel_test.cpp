@@ -168,17 +168,12 @@ TEST(UiWheel, MoneyIsCreditedOnceAfterTheFullFinale) {
     s.prefs.SetString("score", "100");
     s.Load();
     eng::World& w = s.world;
-    eng::Object* player = w.CreateObject("Player");
-    player->SetTag("Player");
-    w.CreateObject("Model", player);
-    w.CreateObject("Reward", player)->SetActive(false);
-    CharacterControl& cc = player->AddComponent<CharacterControl>();
+    CharacterControl& cc = s.character();
     eng::Object* win = w.CreateObject("WinContact");
     win->SetTag("Win");
     w.CreateObject("Glow", win)->SetActive(false);
     eng::BoxCollider& contact = win->AddComponent<eng::BoxCollider>();
     contact.isTrigger = true;
-    eng::RunFrame(w, kFrame);
 
     UIManager& u = s.ui();
     u.BrainScale.Get()->SetFillAmount(1.0f);
