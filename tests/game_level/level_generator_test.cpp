@@ -38,9 +38,13 @@ struct TrackScene {
     GeneratePathExample* route = nullptr;
     eng::PathCreator* path = nullptr;
 
-    TrackScene(test::SegmentTemplates& t, int level, bool withRouteBuilder = true) : templates(t) {
+    TrackScene(test::SegmentTemplates& t, int level, bool withRouteBuilder = true, bool controllerFirst = false)
+        : templates(t) {
         eng::World::BuildScope scope(world);
         eng::Object* root = world.CreateObject("Scene");
+        // Created first, the controller would take its first frame first, but
+        // for the generator's lower execution order.
+        if (controllerFirst) gc = &world.CreateObject("GameController", root)->AddComponent<GameController>();
         gen = &world.CreateObject("LevelGenerator", root)->AddComponent<LevelGenerator>();
         gen->Track1 = templates.Make("Track1");
         gen->Track2_90C = templates.Make("Track2_pathC", SegmentShape{.endX = 5, .endZ = 5});
@@ -58,7 +62,7 @@ struct TrackScene {
             path = &r->AddComponent<eng::PathCreator>();
             route = &r->AddComponent<GeneratePathExample>();
         }
-        gc = &world.CreateObject("GameController", root)->AddComponent<GameController>();
+        if (!gc) gc = &world.CreateObject("GameController", root)->AddComponent<GameController>();
         gc->currentLevel = level;
         gc->levelGenerator = gen;
         world.Awaken(root);
@@ -212,7 +216,7 @@ TEST(LevelGenerator, TracksTurnAtMostOnceAndCarryTheTurnToTheEnd) {
 
 TEST(LevelGenerator, LevelOneHasItsPuzzleSlotAndFiveDrawnSegments) {
     test::SegmentTemplates templates;
-    TrackScene s(templates, 1);
+    TrackScene s(templates, 1, true, /*controllerFirst=*/true);
     s.Generate(77);
     const std::vector<eng::Object*> segs = s.Segments();
     ASSERT_EQ(segs.size(), 7u);

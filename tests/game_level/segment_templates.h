@@ -5,6 +5,7 @@
 // "PP1" child and an "End" child, 10 units long (turns end off to the side).
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -39,7 +40,9 @@ public:
     }
 
     // name: the template's file and its root's name (what the copies are called).
+    // Written once per name; later calls hand out the same template.
     eng::TemplateRef Make(const std::string& name, SegmentShape shape = {}) {
+        if (auto it = made_.find(name); it != made_.end()) return it->second;
         using nlohmann::json;
         json children = json::array();
         // A child that is not a waypoint, between them, must be skipped.
@@ -54,13 +57,14 @@ public:
         if (shape.withEnd)
             children.push_back({{"name", "End"}, {"transform", {{"position", {shape.endX, 0, shape.endZ}}}}});
         std::ofstream(std::filesystem::path(folder_) / (name + ".json")) << json{{"name", name}, {"children", children}}.dump(2);
-        return library_->Get(name);
+        return made_[name] = library_->Get(name);
     }
 
 private:
     std::string folder_;
     eng::AssetLibrary assets_;
     std::unique_ptr<eng::TemplateLibrary> library_;
+    std::map<std::string, eng::TemplateRef> made_;
 };
 
 } // namespace pip::test
