@@ -103,10 +103,21 @@ struct UiQuad {
     bool fillClockwise = true;  // Radial360 only
 };
 
+// A textured rectangle in the world (world-space text): the square
+// [-0.5, 0.5]^2 of the model's XY plane, its picture facing -Z (a camera
+// looking along +Z reads it), the image's top row at +Y. Unlit and blended
+// over the scene after the transparent items, hidden by what stands in front.
+struct WorldQuad {
+    glm::mat4 model{1.0f};
+    TextureId texture = 0;  // 0: plain white
+    glm::vec4 tint{1.0f};
+};
+
 struct FrameData {
     CameraView camera;
     Environment env;
     std::vector<DrawItem> items;
+    std::vector<WorldQuad> worldQuads;
     std::vector<UiQuad> ui;     // painter's order, over the scene and the vignette
     glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f}; // behind everything; the sky covers it wherever nothing is drawn
 };

@@ -1,6 +1,6 @@
 // The GL ES 3.0 renderer. One frame, in order:
 //   shadow map (depth only, from the light) -> opaque scene -> sky where
-//   nothing was drawn -> transparent items far to near -> UI.
+//   nothing was drawn -> transparent items far to near -> world quads (text) -> UI.
 // The sky goes after the opaque pass so it only shades uncovered pixels. The
 // vignette is multiplied in by the scene and sky shaders, so it lies under the UI.
 #include "engine/render/camera_math.h"
@@ -11,6 +11,7 @@
 #include "engine/render/gl_scene_program.h"
 #include "engine/render/gl_shadow_map.h"
 #include "engine/render/gl_texture_store.h"
+#include "engine/render/gl_world_quads.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shaders.h"
 #include "engine/render/shadow_fit.h"
@@ -84,6 +85,7 @@ private:
     GlMeshStore meshes_;
     GlTextureStore textures_;
     GlShadowMap shadowMap_;
+    GlWorldQuadPass worldQuads_;
     bool shadowsAvailable_ = false;
 
     DrawBatcher batcher_;
@@ -133,7 +135,8 @@ bool GlesRenderer::Init() {
     if (!sceneShadowed_.Build(true, desktopGl_, err) || !scenePlain_.Build(false, desktopGl_, err) ||
         !depth_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, desktopGl_, err) ||
         !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, desktopGl_, err, shaders::kVignetteLibrary) ||
-        !ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, desktopGl_, err)) {
+        !ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, desktopGl_, err) ||
+        !worldQuads_.Init(desktopGl_, err)) {
         Fail(err);
         return false;
     }
@@ -266,11 +269,7 @@ void GlesRenderer::SkyPass(const FrameData& frame, const glm::mat4& viewProj, gl
 }
 
 void GlesRenderer::SetVignette(GLint params, GLint color, const Environment& env, glm::ivec2 size) {
-    // The shape follows the screen: stretched with the aspect, corners darkest.
-    const float smoothness = 0.2f;
-    glUniform4f(params, glm::clamp(env.vignetteIntensity, 0.0f, 1.0f) * 3.0f, smoothness * 5.0f, 1.0f / float(size.x),
-                1.0f / float(size.y));
-    glUniform3fv(color, 1, glm::value_ptr(env.vignetteColor));
+    SetVignetteUniforms(params, color, env, size);
 }
 
 void GlesRenderer::UiPass(const FrameData& frame, glm::ivec2 size) {
@@ -351,6 +350,8 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
         DrawBatches(batcher_.Transparent());
     }
     if (!CheckGl("the scene pass")) return false;
+    stats_.drawCalls += worldQuads_.Draw(frame, viewProj, size, textures_);
+    if (!CheckGl("the world-quad pass")) return false;
 
     UiPass(frame, size);
 
