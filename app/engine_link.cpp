@@ -3,6 +3,7 @@
 #include "engine/data/registry.h"
 
 ENG_USE_LINK_ANCHOR(Ui);
+ENG_USE_LINK_ANCHOR(Physics);
 ENG_USE_LINK_ANCHOR(Render);
 ENG_USE_LINK_ANCHOR(Camera);
 ENG_USE_LINK_ANCHOR(Anim);
@@ -12,6 +13,7 @@ namespace pip {
 
 void LinkEngineComponents() {
     EngLinkAnchor_Ui();
+    EngLinkAnchor_Physics();
     EngLinkAnchor_Render();
     EngLinkAnchor_Camera();
     EngLinkAnchor_Anim();

@@ -1,5 +1,6 @@
 #pragma once
-// Joints between the dynamic body of this object and connectedBody's.
+// Joints between the dynamic body of this object and connectedBody's (both
+// must be dynamic; a kinematic side leaves the joint unmade).
 //
 // A joint is made once both bodies are in the physics world (at the next
 // physics step or query after they join) and starts at rest in the pose of
