@@ -98,7 +98,7 @@ void MissingPartGenerator::GenerateMissingPart() {
         choosenDominosIDS.push_back(chosen);
         if (i == 0) lastID = tpl->name();
 
-        // Read anew for each piece: the marker may sit on a moving part.
+        // Every offset is measured from the marker, not from the piece before.
         const glm::vec3 p = first->transform().position();
         const float d = static_cast<float>(i) * kPieceSpacing;
         switch (heading) {
