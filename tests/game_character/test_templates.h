@@ -1,0 +1,49 @@
+#pragma once
+// Template files for the finale tests, written into a scratch folder named
+// after the running test and loaded through the template library, as the
+// game loads its own.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/data/asset_library.h"
+#include "engine/data/template_library.h"
+
+namespace pip::test {
+
+class TestTemplates {
+public:
+    TestTemplates() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = (std::filesystem::path(::testing::TempDir()) /
+                   (std::string("pipdash_character_") + info->test_suite_name() + "_" + info->name()))
+                      .string();
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        library_ = std::make_unique<eng::TemplateLibrary>(folder_, assets_);
+    }
+
+    // A reward coin: an interface rectangle, scaled oddly so the pool's reset shows.
+    eng::TemplateRef Coin() {
+        return Write("Coin", {{"name", "Coin"},
+                              {"transform", {{"scale", {3, 3, 3}}}},
+                              {"components", nlohmann::json::array({{{"type", "RectTransform"}}})}});
+    }
+    eng::TemplateRef Confetti() { return Write("Confetti", {{"name", "Confetti"}}); }
+
+private:
+    eng::TemplateRef Write(const std::string& name, const nlohmann::json& j) {
+        std::ofstream(std::filesystem::path(folder_) / (name + ".json")) << j.dump(2);
+        return library_->Get(name);
+    }
+
+    std::string folder_;
+    eng::AssetLibrary assets_;
+    std::unique_ptr<eng::TemplateLibrary> library_;
+};
+
+} // namespace pip::test
