@@ -11,13 +11,19 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/asset_library.h"
+#include "engine/data/registry.h"
 #include "engine/data/template_library.h"
+
+// The coin template names interface component types, whose registrations
+// the link keeps only through their anchor.
+ENG_USE_LINK_ANCHOR(Ui);
 
 namespace pip::test {
 
 class TestTemplates {
 public:
     TestTemplates() {
+        EngLinkAnchor_Ui();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = (std::filesystem::path(::testing::TempDir()) /
                    (std::string("pipdash_character_") + info->test_suite_name() + "_" + info->name()))
