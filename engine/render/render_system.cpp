@@ -106,6 +106,75 @@ void RenderSystem::GatherMeshes() {
     }
 }
 
+TextRasterizer* RenderSystem::Text() {
+    if (text_) return text_;
+    if (!ownText_ && !textFailed_) {
+        std::string error;
+        ownText_ = TextRasterizer::Create({}, &error);
+        // Said once: without a font the scene still draws, its labels do not.
+        if (!ownText_) {
+            textFailed_ = true;
+            Log::Warn("TextMesh: no font, world text is not drawn (" + error + ")");
+        }
+    }
+    return ownText_.get();
+}
+
+void RenderSystem::GatherTexts() {
+    for (TextMesh* t : EnabledList<TextMesh>::Items()) {
+        if (&t->world() != &world_ || t->text.empty() || t->color.a <= 0.0f || t->fontSize <= 0.0f) continue;
+        const int pixels = std::clamp(t->pixelsPerLine, 4, 512);
+        TextEntry& e = texts_[t->Slot().index];
+        if (e.owner.Get() != t) {
+            // A slot freed by a destroyed text mesh and taken by a new one.
+            if (e.texture) renderer_.DestroyTexture(e.texture);
+            e = TextEntry();
+            e.owner = Handle<TextMesh>(t);
+        }
+        if (e.text != t->text || e.pixels != pixels || e.alignment != int(t->alignment) || !e.texture) {
+            TextRasterizer* raster = Text();
+            if (!raster) continue;
+            const Bitmap picture = raster->RasterizeText(t->text, pixels, 0, t->alignment);
+            e.text = t->text;
+            e.pixels = pixels;
+            e.alignment = int(t->alignment);
+            e.size = glm::vec2(float(picture.width), float(picture.height));
+            if (picture.Empty()) continue;
+            if (e.texture) renderer_.UpdateTexture(e.texture, picture.width, picture.height, picture.rgba.data());
+            else e.texture = renderer_.CreateTexture(picture.width, picture.height, picture.rgba.data());
+        }
+        if (!e.texture || e.size.x <= 0.0f) continue;
+        // The picture's height holds its lines (and the font's line gap):
+        // one line of pixels is fontSize world units.
+        const glm::vec2 size = e.size * (t->fontSize / float(pixels));
+        glm::vec2 centre(0.0f);
+        switch (t->anchor) {
+            case TextMeshAnchor::Center: break;
+            case TextMeshAnchor::Left: centre.x = size.x * 0.5f; break;
+            case TextMeshAnchor::Right: centre.x = -size.x * 0.5f; break;
+            case TextMeshAnchor::Bottom: centre.y = size.y * 0.5f; break;
+            case TextMeshAnchor::Top: centre.y = -size.y * 0.5f; break;
+        }
+        glm::mat4 local(1.0f);
+        local[0][0] = size.x;
+        local[1][1] = size.y;
+        local[3] = glm::vec4(centre, 0.0f, 1.0f);
+        WorldQuad& q = frame_.worldQuads.emplace_back();
+        q.model = t->transform().localToWorld() * local;
+        q.texture = e.texture;
+        q.tint = t->color.ToVec4();
+    }
+    // Textures of text meshes that are gone; disabled ones keep theirs for when they come back.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (!it->second.owner.Get()) {
+            if (it->second.texture) renderer_.DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void RenderSystem::GatherEnvironment() {
     const SceneEnvironment* env = nullptr;
     for (SceneEnvironment* e : EnabledList<SceneEnvironment>::Items())
@@ -128,11 +197,13 @@ void RenderSystem::GatherEnvironment() {
 
 const FrameData& RenderSystem::BuildFrame() {
     frame_.items.clear();
+    frame_.worldQuads.clear();
     frame_.ui.clear();
     if (CameraBrain* brain = CameraBrain::Find(world_)) frame_.camera = brain->CurrentView();
     else frame_.camera = CameraView{};
     GatherEnvironment();
     GatherMeshes();
+    GatherTexts();
     if (UiSystem* ui = UiSystem::Find(world_)) ui->BuildQuads(frame_.ui, DrawableSize());
     return frame_;
 }

@@ -75,6 +75,8 @@ private:
     MeshId PrimitiveMesh(const std::string& name);
     MeshId AssetMesh(const std::shared_ptr<MeshAsset>& asset);
     void GatherMeshes();
+    void GatherTexts();
+    TextRasterizer* Text();
     void GatherEnvironment();
 
     World& world_;
@@ -99,7 +101,6 @@ private:
         int alignment = 0;
         TextureId texture = 0;
         glm::vec2 size{0.0f}; // pixels of the picture
-        bool seen = false;
     };
     std::unordered_map<uint32_t, TextEntry> texts_; // by the TextMesh's slot index
 };

@@ -9,6 +9,8 @@
 #include "engine/render/post_process.h"
 #include "engine/render/render_system.h"
 #include "engine/render/scene_environment.h"
+#include "engine/render/text_mesh.h"
+#include "engine/render/text_rasterizer.h"
 #include "engine/time/frame_loop.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -174,6 +176,45 @@ TEST_F(RenderSystemTest, InterfaceQuadsAreBuiltForTheDrawableSize) {
     ASSERT_EQ(g.ui.size(), 1u);
     EXPECT_EQ(g.ui[0].size, glm::vec2(1080, 1920));
     EXPECT_EQ(system_.DrawableSize(), glm::ivec2(1080, 1920));
+}
+
+TEST_F(RenderSystemTest, TextMeshesBecomeQuadsSizedByFontSizeAndPlacedByAnchor) {
+    if (FindDefaultFontPath().empty()) GTEST_SKIP() << "no font installed";
+    Object* o = world_.CreateObject("Label");
+    o->transform().SetPosition({1, 2, 3});
+    TextMesh& label = o->AddComponent<TextMesh>();
+    label.text = "x2";
+    label.fontSize = 0.5f;
+    label.color = {1, 0.8f, 0, 1};
+
+    const FrameData f = Frame();
+    ASSERT_EQ(f.worldQuads.size(), 1u);
+    const WorldQuad centred = f.worldQuads[0];
+    EXPECT_NE(centred.texture, 0u);
+    EXPECT_EQ(centred.tint, glm::vec4(1, 0.8f, 0, 1));
+    EXPECT_EQ(glm::vec3(centred.model[3]), glm::vec3(1, 2, 3));
+    const float width = centred.model[0][0], height = centred.model[1][1];
+    EXPECT_GT(width, 0.0f);
+    EXPECT_NEAR(height, 0.5f, 0.2f) << "one line is about fontSize tall";
+
+    label.anchor = TextMeshAnchor::Left;
+    o->transform().SetLocalScale(glm::vec3(2.0f));
+    const FrameData g = Frame();
+    ASSERT_EQ(g.worldQuads.size(), 1u);
+    EXPECT_EQ(g.worldQuads[0].texture, centred.texture) << "the same text is not drawn again";
+    EXPECT_NEAR(g.worldQuads[0].model[3].x, 1.0f + width, 1e-4f) << "left edge at the object, scaled with it";
+    EXPECT_NEAR(g.worldQuads[0].model[0][0], 2.0f * width, 1e-4f);
+
+    label.text = "a longer label";
+    const FrameData h = Frame();
+    ASSERT_EQ(h.worldQuads.size(), 1u);
+    EXPECT_GT(h.worldQuads[0].model[0][0], 2.0f * width * 2.0f);
+
+    label.SetEnabled(false);
+    EXPECT_TRUE(Frame().worldQuads.empty());
+    label.SetEnabled(true);
+    label.text.clear();
+    EXPECT_TRUE(Frame().worldQuads.empty()) << "empty text draws nothing";
 }
 
 TEST(RenderSystemInstall, InstallMakesOneSystemAndABrainOwnedByTheWorld) {

@@ -14,6 +14,8 @@
 #include "engine/render/post_process.h"
 #include "engine/render/render_system.h"
 #include "engine/render/scene_environment.h"
+#include "engine/render/text_mesh.h"
+#include "engine/render/text_rasterizer.h"
 #include "engine/time/frame_loop.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -260,6 +262,28 @@ TEST_F(SceneRenderTest, AResizedWindowKeepsTheAspectOfTheSceneAndTheInterface) {
     measure(wideBox, wideBadge);
     EXPECT_NEAR(wideBox, tallBox, 0.04f * tallBox) << "the box is not stretched with the window";
     EXPECT_NEAR(wideBadge, 1.0f, 0.03f) << "the interface keeps its square";
+}
+
+TEST_F(SceneRenderTest, WorldTextFacesTheCameraAndIsHiddenByWhatStandsInFront) {
+    if (FindDefaultFontPath().empty()) GTEST_SKIP() << "no font installed";
+    // A block of yellow text standing on the ground right of the box, facing -Z.
+    Object* o = world_.CreateObject("Label");
+    o->transform().SetPosition({3.0f, 1.5f, 0.0f});
+    TextMesh& label = o->AddComponent<TextMesh>();
+    label.text = "\u2588\u2588"; // full blocks: solid pixels to read
+    label.fontSize = 2.0f;
+    label.color = {1.0f, 0.9f, 0.0f, 1.0f};
+    Frames(1);
+    const glm::vec3 c = MeanAt({3.0f, 1.5f, 0.0f}, 2);
+    EXPECT_GT(c.r, 0.8f);
+    EXPECT_GT(c.g, 0.7f);
+    EXPECT_LT(c.b, 0.2f) << "the text's colour where it stands";
+
+    // The box on the line from the camera to the label's middle.
+    const glm::vec3 eye = brain_->CurrentView().position;
+    box_->transform().SetPosition(glm::mix(eye, glm::vec3(3.0f, 1.5f, 0.0f), 0.75f));
+    Frames(1);
+    EXPECT_TRUE(IsRed(MeanAt({3.0f, 1.5f, 0.0f}, 2))) << "the box hides the text behind it";
 }
 
 } // namespace
