@@ -12,6 +12,7 @@
 
 #include "engine/core/object.h"
 #include "engine/data/asset_library.h"
+#include "engine/data/template.h"
 #include "engine/data/template_library.h"
 #include "engine/core/world.h"
 #include "engine/time/frame_loop.h"
@@ -168,6 +169,10 @@ public:
         library_ = std::make_unique<eng::TemplateLibrary>(folder_, assets_);
     }
     eng::TemplateRef Ref() { return library_->Get("Spark"); }
+    eng::TemplateRef Write(const std::string& name, const nlohmann::json& j) {
+        std::ofstream(std::filesystem::path(folder_) / (name + ".json")) << j.dump();
+        return library_->Get(name);
+    }
 
 private:
     std::string folder_;
@@ -228,6 +233,32 @@ TEST(FireIceVFX, WithoutATemplateOrAPathItMakesOrMovesNothing) {
     eng::RunFrames(w, 10, kDt);
     ASSERT_EQ(CountNamed(w, "Spark"), 1);
     EXPECT_EQ(w.tweens.Count(), 0u);
+}
+
+TEST(AmbientData, TheSceneSetsEverySettingByName) {
+    EffectTemplate fx({1.0f, 0.0f, 0.0f});
+    using nlohmann::json;
+    const json prop{{"name", "Prop"},
+                    {"components",
+                     json::array({{{"type", "HoverAnimation"}, {"_Angle", 12.5}, {"_Period", 0.75}},
+                                  {{"type", "RayRotateAnimation"}, {"rot", {1, 2, 3}}, {"rotSpeed", 0.5}},
+                                  {{"type", "RotateCollectables"}, {"rotateDirection", {0, 360, 0}}},
+                                  {{"type", "MotionPath"}, {"wayPoints", {{0, 0, 1}, {0, 0, 2}}}, {"pathType", "Linear"}},
+                                  {{"type", "FireIceVFX"}, {"fireVfxTemplate", "Spark"}}})}};
+    eng::TemplateRef ref = fx.Write("Prop", prop);
+    eng::World w;
+    eng::Object* o = eng::Instantiate(w, ref);
+    ASSERT_NE(o, nullptr);
+    EXPECT_FLOAT_EQ(o->GetComponent<HoverAnimation>()->_Angle, 12.5f);
+    EXPECT_FLOAT_EQ(o->GetComponent<HoverAnimation>()->_Period, 0.75f);
+    EXPECT_EQ(o->GetComponent<RayRotateAnimation>()->rot, glm::vec3(1, 2, 3));
+    EXPECT_FLOAT_EQ(o->GetComponent<RayRotateAnimation>()->rotSpeed, 0.5f);
+    EXPECT_EQ(o->GetComponent<RotateCollectables>()->rotateDirection, glm::vec3(0, 360, 0));
+    const MotionPath* path = o->GetComponent<MotionPath>();
+    ASSERT_EQ(path->wayPoints.size(), 2u);
+    EXPECT_EQ(path->wayPoints[1], glm::vec3(0, 0, 2));
+    EXPECT_EQ(path->pathType, eng::PathType::Linear);
+    EXPECT_EQ(o->GetComponent<FireIceVFX>()->fireVfxTemplate.name, "Spark");
 }
 
 } // namespace

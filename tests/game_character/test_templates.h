@@ -41,12 +41,12 @@ public:
     }
     eng::TemplateRef Confetti() { return Write("Confetti", {{"name", "Confetti"}}); }
 
-private:
     eng::TemplateRef Write(const std::string& name, const nlohmann::json& j) {
         std::ofstream(std::filesystem::path(folder_) / (name + ".json")) << j.dump(2);
         return library_->Get(name);
     }
 
+private:
     std::string folder_;
     eng::AssetLibrary assets_;
     std::unique_ptr<eng::TemplateLibrary> library_;
