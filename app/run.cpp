@@ -19,6 +19,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/time/frame_loop.h"
+#include "game/ui/short_scale.h"
 
 namespace pip {
 
@@ -231,6 +232,12 @@ int RunPipDash(int argc, char** argv) {
         return 0;
     }
     LinkEngineComponents();
+    // Number texts follow the device's number culture (as stored totals of
+    // earlier builds did); a locale the C library cannot open keeps the default.
+    try {
+        ShortScaleCulture::SetCurrent(ShortScaleCulture::FromLocale(std::locale("")));
+    } catch (const std::exception&) {
+    }
     const HostPaths paths = DefaultPaths(opt, argc > 0 ? argv[0] : nullptr);
     if (opt.headless || !opt.replay.empty()) return RunHeadless(opt, paths);
     return RunWindowed(opt, paths);

@@ -206,6 +206,8 @@ void World::StartPendingBehaviours() {
         for (Behaviour* b : batch) {
             b->startQueued_ = false;
             if (b->started_ || b->destroyed_) continue;
+            // An object destroyed before its first frame never gets one.
+            if (b->object().pendingDestroy()) continue;
             if (!b->isActiveAndEnabled()) continue; // queued again when enabled
             b->started_ = true;
             b->Start();
