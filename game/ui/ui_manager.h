@@ -177,20 +177,15 @@ public:
     void ClickedDominoUI();
     void HideClickedUI();
 
-    // The winnings still owed by the collect buttons of this won panel: after
-    // the character's finale has already credited the stage money, the plain
-    // button owes nothing and the wheel's button only the multiplier's extra.
-    // Exposed for tests and the autoplay bot.
-    double OwedByWheelCollect() const;
-    double OwedByPlainCollect() const;
-    bool collectUsed() const { return collectUsed_; }
-
 private:
     void NextLevel();
     eng::Routine JumptoNextLevel();
     eng::Routine StreakBlinking();
     void UpdateMultipliedWheelText();
     bool StageMoneyInTotal() const;
+    // What the wheel's collect button still owes: after the character's
+    // finale has credited the stage money, only the multiplier's extra.
+    double OwedByWheelCollect() const;
     void ShowEndPanel(eng::Object* panel);
     void FadeOutVignette();
     void VibrateHaptics(const eng::AssetRef<eng::FeedbackSet>& set);

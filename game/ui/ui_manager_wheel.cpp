@@ -72,12 +72,6 @@ double UIManager::OwedByWheelCollect() const {
     return std::max(0.0, multipliedMoney - ledger->currentStageMoney);
 }
 
-double UIManager::OwedByPlainCollect() const {
-    auto* ledger = ScoreManager::Instance.Get();
-    if (!ledger || StageMoneyInTotal()) return 0.0;
-    return ledger->currentStageMoney;
-}
-
 void UIManager::AddWheelScore() {
     if (collectUsed_) return;
     collectUsed_ = true;
@@ -88,6 +82,7 @@ void UIManager::AddWheelScore() {
 void UIManager::AddWheelScoreWithoutAds() {
     if (collectUsed_) return;
     collectUsed_ = true;
+    // After the finale the plain winnings are in the total already.
     if (auto* ledger = ScoreManager::Instance.Get())
         if (!StageMoneyInTotal()) ledger->AddStageMoneyToTotal();
     StartRoutine(JumptoNextLevel());
