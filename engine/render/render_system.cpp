@@ -215,7 +215,17 @@ void RenderSystem::Render() {
     if (lastOk_ && size.x > 0 && size.y > 0) lastDrawn_ = size;
 }
 
-void RenderSystem::SceneUnloaded() {}
+void RenderSystem::SceneUnloaded() {
+    // Mesh assets only the old scene used are gone by now: their GPU copies go too.
+    for (auto it = assets_.begin(); it != assets_.end();) {
+        if (it->second.first.expired()) {
+            renderer_.DestroyMesh(it->second.second);
+            it = assets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 bool RenderSystem::Screenshot(const std::string& path) {
     if (lastDrawn_.x <= 0 || lastDrawn_.y <= 0) return false;

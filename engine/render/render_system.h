@@ -44,7 +44,8 @@ public:
 
     // The world's render system, owned by the world (it goes when the world
     // destroys all its objects). Makes the world's CameraBrain too if there is
-    // none. Answers the one already installed, if any.
+    // none. Answers the one already installed, if any. Careful: the renderer
+    // must outlive the world, since the system hands its meshes back on the way out.
     static RenderSystem* Install(World& world, Renderer& renderer);
     static RenderSystem* Find(World& world);
 
