@@ -11,6 +11,7 @@
 #include "engine/platform/feedback_asset.h"
 #include "engine/platform/feedback_player_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_assets.h"
 #include "engine/ui/sprite_asset.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/video_asset.h"
@@ -73,6 +74,7 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
     eng::RegisterAudioLoaders(assets_, *platform_.audio());
     eng::RegisterFeedbackLoader(assets_);
     eng::RegisterVideoLoader(assets_);
+    eng::RegisterPresentationLoaders(assets_);
 
     feedback_ = std::make_unique<eng::FeedbackPlayerSystem>(w);
     ui_ = std::make_unique<eng::UiSystem>(w);
