@@ -8,9 +8,9 @@
 namespace eng {
 
 Collider::~Collider() {
-    // Objects always go through OnDisable before they are freed; this only
-    // matters for a collider freed some other way.
-    if (system_) system_->Leave(*this);
+    // Colliders normally leave in OnDestroy; one that never awoke (joined by a
+    // system made while its scene was being built) is only freed.
+    if (system_) system_->Leave(*this, /*freed=*/true);
 }
 
 ColliderDesc Collider::Describe() const {

@@ -107,7 +107,7 @@ void PhysicsSystem::Suspend(Collider& c) {
     if (c.object().GetComponent<Rigidbody>()) rebuild_.push_back(c.object().handle());
 }
 
-void PhysicsSystem::Leave(Collider& c) {
+void PhysicsSystem::Leave(Collider& c, bool freed) {
     if (c.system_ != this) return;
     Disconnect(entries_[c.entry_]);
     const uint32_t index = c.entry_;
@@ -117,7 +117,7 @@ void PhysicsSystem::Leave(Collider& c) {
     }
     entries_.pop_back();
     c.system_ = nullptr;
-    if (c.object().GetComponent<Rigidbody>()) rebuild_.push_back(c.object().handle());
+    if (!freed && c.object().GetComponent<Rigidbody>()) rebuild_.push_back(c.object().handle());
 }
 
 bool PhysicsSystem::Takes(const Collider& c) const { return c.system_ == this && !entries_[c.entry_].suspended; }

@@ -96,9 +96,12 @@ private:
     // Enabled (joins, or is switched back on), disabled (switched off in the
     // physics world: off and on again between two steps is no change) and
     // destroyed (leaves for good).
+    // A collider freed without going through OnDestroy (its object's
+    // components half torn down) leaves with freed = true: nothing else on
+    // its object may be looked at then.
     void Join(Collider& c);
     void Suspend(Collider& c);
-    void Leave(Collider& c);
+    void Leave(Collider& c, bool freed = false);
     void Join(Rigidbody& rb);
     void Leave(Rigidbody& rb);
     void Join(Joint& j);
