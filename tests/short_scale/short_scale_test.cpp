@@ -28,6 +28,9 @@ struct MoneyCase {
     const char* text;
 };
 
+// Readable case names in test listings (the default prints the raw bytes).
+void PrintTo(const MoneyCase& c, std::ostream* os) { *os << c.value << " p" << c.precision << " -> \"" << c.text << "\""; }
+
 class ShortScaleMoneyText : public ShortScaleTest, public ::testing::WithParamInterface<MoneyCase> {};
 
 // The money texts' settings: threshold one million, symbols.
