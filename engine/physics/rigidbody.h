@@ -8,8 +8,9 @@
 //
 // One collider per body, as a simplification: a dynamic body is the first
 // enabled solid collider of its object (the first trigger if all are
-// triggers). Further triggers on the object ride along with the transform;
-// further solid colliders are left out (logged once).
+// triggers). Further triggers on the object ride along with the transform
+// (pushed at the next step, so one step behind the body); further solid
+// colliders are left out (logged when they join).
 //
 // isKinematic, mass, drag and angularDrag changed at run time rebuild the
 // body at the next physics step (its contacts end and begin again, its joints
