@@ -8,6 +8,7 @@
 // enabled. `material` is read every frame: writing material.color (alpha
 // below 1 draws it see-through) shows in that frame's picture.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -27,7 +28,7 @@ public:
     // What the render system caches per renderer: the mesh key, the GPU id it
     // got for it, and the world matrix at a transform change stamp.
     struct Cache {
-        const void* owner = nullptr; // the render system the id belongs to
+        uint64_t owner = 0;          // serial of the render system the id belongs to
         std::string mesh;            // the name the id was made for
         const MeshAsset* asset = nullptr;
         MeshId meshId = 0;

@@ -20,7 +20,16 @@
 
 namespace eng {
 
-RenderSystem::RenderSystem(World& world, Renderer& renderer) : world_(world), renderer_(renderer) {
+namespace {
+uint64_t NextSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+} // namespace
+
+// Renderers' caches name their system by serial, not address: a system made
+// where an old one stood must not take the old one's mesh ids for its own.
+RenderSystem::RenderSystem(World& world, Renderer& renderer) : world_(world), renderer_(renderer), serial_(NextSerial()) {
     world_.AddSubsystem(this);
     world_.services.Set<RenderSystem>(this);
 }
@@ -32,9 +41,6 @@ RenderSystem::~RenderSystem() {
     for (auto& [key, entry] : assets_) renderer_.DestroyMesh(entry.second);
     for (auto& [slot, text] : texts_)
         if (text.texture) renderer_.DestroyTexture(text.texture);
-    // Renderers still holding ids of this system must not use them with another.
-    for (MeshRenderer* r : EnabledList<MeshRenderer>::Items())
-        if (r->renderCache().owner == this) r->renderCache() = {};
 }
 
 RenderSystem* RenderSystem::Find(World& world) { return world.services.Get<RenderSystem>(); }
@@ -85,8 +91,8 @@ void RenderSystem::GatherMeshes() {
         if (&r->world() != &world_) continue;
         MeshRenderer::Cache& c = r->renderCache();
         const MeshAsset* asset = r->meshAsset.get();
-        if (c.owner != this || c.asset != asset || (!asset && c.mesh != r->mesh)) {
-            c.owner = this;
+        if (c.owner != serial_ || c.asset != asset || (!asset && c.mesh != r->mesh)) {
+            c.owner = serial_;
             c.asset = asset;
             c.mesh = asset ? std::string() : r->mesh;
             c.meshId = asset ? AssetMesh(r->meshAsset.asset) : PrimitiveMesh(r->mesh);

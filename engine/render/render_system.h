@@ -13,6 +13,7 @@
 // The drawable size is the framebuffer's pixels, told by the host each frame
 // (SetDrawableSize) or asked through a callback; the default is the input's
 // screen size. Meshes and text textures it made are released when it goes.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,7 @@ private:
 
     World& world_;
     Renderer& renderer_;
+    uint64_t serial_;
     FrameData frame_;
     glm::ivec2 drawableSize_{0, 0};
     glm::ivec2 lastDrawn_{0, 0};
