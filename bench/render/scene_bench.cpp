@@ -118,6 +118,9 @@ void FrameOfTrackScene(benchmark::State& state, Config config) {
 
         std::vector<double> ms;
         float distance = 0.0f;
+        // The first frame makes every mesh on the GPU: a cost of loading the level, not of a frame of play.
+        eng::RunFrame(world, kDt);
+        glFinish();
         for (auto _ : state) {
             Advance(level, distance);
             auto start = std::chrono::steady_clock::now();
@@ -152,6 +155,7 @@ void BM_SceneGather(benchmark::State& state) {
     LevelScene level = BuildLevel(world, {540, 960}, true);
     std::vector<double> ms;
     float distance = 0.0f;
+    eng::RunFrame(world, kDt); // makes the meshes and every world matrix once
     for (auto _ : state) {
         Advance(level, distance);
         auto start = std::chrono::steady_clock::now();
