@@ -80,7 +80,7 @@ void Animator::Take(const AnimatorTransition& t, int toState) {
 void Animator::FindJoints() {
     jointsFound_ = true;
     for (int i = 0; i < kJointCount; ++i) {
-        Transform* t = FindDescendant(transform(), JointName(static_cast<Joint>(i)));
+        Transform* t = FindDescendant(transform(), JointName(static_cast<BodyJoint>(i)));
         joints_[i] = {};
         if (!t) continue;
         joints_[i].object = t->object().handle();
@@ -96,7 +96,7 @@ void Animator::Apply(const Pose& pose) {
         if (!o) continue;
         Transform& t = o->transform();
         t.SetLocalRotation(joints_[i].restRotation * EulerToQuat(pose.rotation[size_t(i)]));
-        if (i == static_cast<int>(Joint::Hips)) t.SetLocalPosition(joints_[i].restPosition + pose.hipsOffset);
+        if (i == static_cast<int>(BodyJoint::Hips)) t.SetLocalPosition(joints_[i].restPosition + pose.hipsOffset);
     }
 }
 

@@ -2,7 +2,7 @@
 
 namespace eng {
 
-std::string_view JointName(Joint j) {
+std::string_view JointName(BodyJoint j) {
     static constexpr std::string_view kNames[kJointCount] = {"Hips",     "Spine",    "Head", "ArmL", "ArmR", "ForearmL",
                                                              "ForearmR", "LegL",     "LegR", "ShinL", "ShinR"};
     const int i = static_cast<int>(j);

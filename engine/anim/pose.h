@@ -14,18 +14,18 @@
 
 namespace eng {
 
-enum class Joint : int { Hips, Spine, Head, ArmL, ArmR, ForearmL, ForearmR, LegL, LegR, ShinL, ShinR, Count };
-constexpr int kJointCount = static_cast<int>(Joint::Count);
+enum class BodyJoint : int { Hips, Spine, Head, ArmL, ArmR, ForearmL, ForearmR, LegL, LegR, ShinL, ShinR, Count };
+constexpr int kJointCount = static_cast<int>(BodyJoint::Count);
 
 // "Hips", "Spine", ... as the children are named.
-std::string_view JointName(Joint j);
+std::string_view JointName(BodyJoint j);
 
 struct Pose {
     std::array<glm::vec3, kJointCount> rotation{}; // Euler degrees over the rest pose
     glm::vec3 hipsOffset{0.0f};
 
-    glm::vec3& operator[](Joint j) { return rotation[static_cast<int>(j)]; }
-    const glm::vec3& operator[](Joint j) const { return rotation[static_cast<int>(j)]; }
+    glm::vec3& operator[](BodyJoint j) { return rotation[static_cast<int>(j)]; }
+    const glm::vec3& operator[](BodyJoint j) const { return rotation[static_cast<int>(j)]; }
 };
 
 // a + (b - a) * t, joint by joint.
