@@ -83,6 +83,10 @@ void CameraBrain::LateFrame() {
         if (next) {
             next->ResetDamping();
             if (hadView && next->blendTime > 0.0f) {
+                // From the old rig as it goes on moving, as long as it stays
+                // enabled (then from its last pose); from the pose shown now
+                // when a blend is cut short (that pose is itself a mix).
+                blendSource_ = IsBlending() ? Handle<CameraRig>() : Handle<CameraRig>(current);
                 blendFrom_ = unshaken_;
                 blendDuration_ = next->blendTime;
                 blendElapsed_ = 0.0f;
@@ -93,12 +97,19 @@ void CameraBrain::LateFrame() {
         }
     }
 
+    // Rigs that are not live still follow their targets, so a blend into one
+    // starts toward where it already is, and a blend out of one follows it.
+    for (CameraRig* r : EnabledRigs())
+        if (&r->world() == &world_ && r != live_.Get()) r->Evaluate(dt);
+
     if (CameraRig* rig = live_.Get()) {
         const CameraView target = rig->Evaluate(dt);
         if (IsBlending()) {
             blendElapsed_ += dt;
             // Frame times summed in floats fall a hair short of the duration.
             if (blendElapsed_ >= blendDuration_ * 0.9999f) blendElapsed_ = blendDuration_;
+            CameraRig* source = blendSource_.Get();
+            if (source && source->isActiveAndEnabled()) blendFrom_ = source->View();
             const float s = Evaluate(Ease::InOutSine, BlendProgress());
             unshaken_ = target;
             unshaken_.position = glm::mix(blendFrom_.position, target.position, s);
@@ -110,10 +121,6 @@ void CameraBrain::LateFrame() {
             unshaken_ = target;
         }
     }
-    // Rigs that are not live still follow their targets, so a blend into one
-    // starts toward where it already is.
-    for (CameraRig* r : EnabledRigs())
-        if (&r->world() == &world_ && r != live_.Get()) r->Evaluate(dt);
 
     view_ = unshaken_;
     view_.position += ShakeOffset(world_.time.unscaledDeltaTime);
@@ -122,6 +129,7 @@ void CameraBrain::LateFrame() {
 void CameraBrain::SceneUnloaded() {
     // The next scene's first rig is shown as it is, not blended from the old scene.
     live_ = {};
+    blendSource_ = {};
     blendDuration_ = 0.0f;
     everLive_ = false;
 }

@@ -2,8 +2,10 @@
 // The camera the world is seen through. After the late frames it finds the
 // live rig (highest priority among active, enabled CameraRigs; a tie goes to
 // the rig enabled or raised most recently), places it, and on a change of
-// live rig blends position, rotation and field of view from the pose shown
-// at that moment to the new rig over the new rig's blendTime, eased in-out.
+// live rig blends position, rotation and field of view from the old rig (as
+// it goes on moving; from its last pose once it is disabled; from the pose
+// shown when a blend is interrupted) to the new one over the new rig's
+// blendTime, eased in-out.
 //
 // Clock: blends and follow damping run on scaled time by default, so slow
 // motion slows them as it slows the game. While the time scale is 0 (the
@@ -74,6 +76,7 @@ private:
     World& world_;
     BlendClock clock_ = BlendClock::Scaled;
     Handle<CameraRig> live_;
+    Handle<CameraRig> blendSource_; // the rig blended out of, while it lasts
     CameraView view_;      // shown this frame
     CameraView unshaken_;  // view_ before the shake, where the next blend starts
     CameraView blendFrom_;

@@ -99,6 +99,29 @@ TEST_F(CameraBrainTest, PriorityChangeBlendsEasedOverTheNewRigsBlendTime) {
     EXPECT_EQ(ViewAt(), glm::vec3(0, 0, 0));
 }
 
+TEST_F(CameraBrainTest, BlendOutOfAMovingRigFollowsItUntilItIsDisabled) {
+    Object* runner = world_.CreateObject("Runner");
+    CameraRig& game = Rig("Game", {0, 0, 0}, 10);
+    game.follow = runner->handle();
+    game.followOffset = {0, 0, 0};
+    CameraRig& still = Rig("Still", {0, 0, 0}, 0, 1.0f);
+    RunFrame(world_, kDt);
+
+    still.priority = 20;
+    for (int i = 1; i <= 30; ++i) { // the runner goes on along +Z at 6 m/s
+        runner->transform().SetPosition({0, 0, 0.1f * float(i)});
+        RunFrame(world_, kDt);
+    }
+    EXPECT_NEAR(ViewAt().z, 3.0f * 0.5f, 0.05f) << "half way between the moving rig and the still one";
+
+    game.object().SetActive(false); // gone: the blend goes on from the pose shown
+    const float shown = ViewAt().z;
+    runner->transform().SetPosition({0, 0, 100});
+    RunFrame(world_, kDt);
+    EXPECT_LT(ViewAt().z, shown + 1e-4f);
+    EXPECT_GT(ViewAt().z, 0.0f);
+}
+
 TEST_F(CameraBrainTest, BlendRunsOnScaledTimeButFinishesWhilePaused) {
     Rig("From", {0, 0, 0}, 10);
     CameraRig& to = Rig("To", {10, 0, 0}, 0, 1.0f);
