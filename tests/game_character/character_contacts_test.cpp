@@ -28,6 +28,8 @@ enum class Brain { Same, Up, Down };
 // One row of the contact table: the tag touched, and everything it does. A
 // row that does not name an effect expects its absence.
 struct ContactCase {
+    using Hook = std::function<void(CharacterScene&, eng::Object& contacted)>;
+
     std::string tag;
     int scoreDelta = 0;
     Sounds sounds;
@@ -37,12 +39,24 @@ struct ContactCase {
     bool gameOver = false;
     bool gameWon = false;
     bool rotateFlip = false;
-    std::optional<std::pair<std::string, bool>> animatorBool;
+    std::optional<std::string> animatorBool; // set true by the contact
     std::string log;
-    // Builds what the row works on around the contacted object.
-    std::function<void(CharacterScene&, eng::Object& contacted)> arrange;
-    // Checks the row's own effects after the contact.
-    std::function<void(CharacterScene&, eng::Object& contacted)> check;
+    Hook arrange; // builds what the row works on around the contacted object
+    Hook check;   // checks the row's own effects after the contact
+
+    explicit ContactCase(std::string t) : tag(std::move(t)) {}
+    ContactCase& Score(int d) { scoreDelta = d; return *this; }
+    ContactCase& Plays(Sounds s) { sounds = std::move(s); return *this; }
+    ContactCase& Destroys() { destroysContacted = true; return *this; }
+    ContactCase& BrainGoes(Brain b) { brain = b; return *this; }
+    ContactCase& HitEffect() { hitEffect = true; return *this; }
+    ContactCase& GameOver() { gameOver = true; return *this; }
+    ContactCase& GameWon() { gameWon = true; return *this; }
+    ContactCase& FlipsRotate() { rotateFlip = true; return *this; }
+    ContactCase& SetsBool(std::string name) { animatorBool = std::move(name); return *this; }
+    ContactCase& Logs(std::string line) { log = std::move(line); return *this; }
+    ContactCase& Arrange(Hook h) { arrange = std::move(h); return *this; }
+    ContactCase& Check(Hook h) { check = std::move(h); return *this; }
 };
 
 // A holder whose children the ice and fire rows reach by number: the ice
@@ -62,53 +76,50 @@ eng::Object& InHolder(CharacterScene& s, const std::string& tag, int depth) {
 }
 
 std::vector<ContactCase> ContactTable() {
-    std::vector<ContactCase> t;
-    t.push_back({.tag = "FinishLine", .sounds = {"win"}, .animatorBool = std::pair{"Win", true}});
-    t.push_back({.tag = "Win", .gameWon = true,
-                 .arrange = [](CharacterScene& s, eng::Object& c) { s.Plain("Flag", &c).SetActive(false); },
-                 .check = [](CharacterScene& s, eng::Object& c) {
-                     EXPECT_TRUE(c.GetChild(0)->activeSelf());
-                     EXPECT_TRUE(s.cc().finaleStarted());
-                     // Both side offsets are centred within half a second.
-                     EXPECT_NEAR(s.player().transform().localPosition().x, 0.0f, 1e-4f);
-                     EXPECT_NEAR(s.model().transform().localPosition().x, 0.0f, 1e-4f);
-                 }});
-    t.push_back({.tag = "RotateTrigger", .rotateFlip = true});
-    t.push_back({.tag = "BlueButton", .log = "Blue Button Pressed"});
-    t.push_back({.tag = "RedButton", .log = "Red Button Pressed"});
-    t.push_back({.tag = "RedGB", .log = "RedGB Button Pressed"});
-    t.push_back({.tag = "BlueGB", .log = "BlueGB Button Pressed"});
-    // The wrong sound twice: once from the contact, once when the flow's
-    // game-over sequence raises its loss event, which the character follows.
-    t.push_back({.tag = "Hit", .sounds = {"wrongSFX", "wrongSFX"}, .gameOver = true});
-    t.push_back({.tag = "Gate",
-                 .arrange = [](CharacterScene& s, eng::Object& c) {
-                     for (int i = 0; i < 4; ++i) s.Plain("Part" + std::to_string(i), &c).SetActive(false);
-                 },
-                 .check = [](CharacterScene&, eng::Object& c) {
-                     EXPECT_FALSE(c.GetChild(2)->activeSelf());
-                     EXPECT_TRUE(c.GetChild(3)->activeSelf());
-                 }});
-    t.push_back({.tag = "money", .scoreDelta = 1, .sounds = {"collectCash"}, .destroysContacted = true,
-                 .check = [](CharacterScene& s, eng::Object&) {
-                     EXPECT_EQ(s.ui().money.Get()->text.substr(0, 1), "1");
-                 }});
-    t.push_back({.tag = "canMove",
-                 .arrange = [](CharacterScene& s, eng::Object&) { s.cc().canMove = false; },
-                 .check = [](CharacterScene& s, eng::Object&) { EXPECT_TRUE(s.cc().CanMove()); }});
-    t.push_back({.tag = "bridgePositioner"});
-    t.push_back({.tag = "Ice", .scoreDelta = 1, .sounds = {"collectCash", "collectIce"}, .destroysContacted = true,
-                 .brain = Brain::Up});
-    t.push_back({.tag = "Fire", .sounds = {"collectFire"}, .destroysContacted = true, .brain = Brain::Down,
-                 .hitEffect = true});
-    t.push_back({.tag = "IcePath", .sounds = {"walkOnIce"}, .animatorBool = std::pair{"Ice", true}});
-    t.push_back({.tag = "FirePath", .sounds = {"walkOnFire"}, .hitEffect = true,
-                 .animatorBool = std::pair{"Fire", true}});
-    t.push_back({.tag = "End", .log = "End Reached"});
-    // Tags are exact text; anything else does nothing.
-    t.push_back({.tag = "Money"});
-    t.push_back({.tag = "Untagged"});
-    return t;
+    using C = ContactCase;
+    return {
+        C("FinishLine").Plays({"win"}).SetsBool("Win"),
+        C("Win").GameWon()
+            .Arrange([](CharacterScene& s, eng::Object& c) { s.Plain("Flag", &c).SetActive(false); })
+            .Check([](CharacterScene& s, eng::Object& c) {
+                EXPECT_TRUE(c.GetChild(0)->activeSelf());
+                EXPECT_TRUE(s.cc().finaleStarted());
+                // Both side offsets are centred within half a second.
+                EXPECT_NEAR(s.player().transform().localPosition().x, 0.0f, 1e-4f);
+                EXPECT_NEAR(s.model().transform().localPosition().x, 0.0f, 1e-4f);
+            }),
+        C("RotateTrigger").FlipsRotate(),
+        C("BlueButton").Logs("Blue Button Pressed"),
+        C("RedButton").Logs("Red Button Pressed"),
+        C("RedGB").Logs("RedGB Button Pressed"),
+        C("BlueGB").Logs("BlueGB Button Pressed"),
+        // The wrong sound twice: once from the contact, once when the flow's
+        // game-over sequence raises its loss event, which the character follows.
+        C("Hit").Plays({"wrongSFX", "wrongSFX"}).GameOver(),
+        C("Gate")
+            .Arrange([](CharacterScene& s, eng::Object& c) {
+                for (int i = 0; i < 4; ++i) s.Plain("Part" + std::to_string(i), &c).SetActive(false);
+            })
+            .Check([](CharacterScene&, eng::Object& c) {
+                EXPECT_FALSE(c.GetChild(2)->activeSelf());
+                EXPECT_TRUE(c.GetChild(3)->activeSelf());
+            }),
+        C("money").Score(1).Plays({"collectCash"}).Destroys().Check([](CharacterScene& s, eng::Object&) {
+            EXPECT_EQ(s.ui().money.Get()->text.substr(0, 1), "1");
+        }),
+        C("canMove")
+            .Arrange([](CharacterScene& s, eng::Object&) { s.cc().canMove = false; })
+            .Check([](CharacterScene& s, eng::Object&) { EXPECT_TRUE(s.cc().CanMove()); }),
+        C("bridgePositioner"),
+        C("Ice").Score(1).Plays({"collectCash", "collectIce"}).Destroys().BrainGoes(Brain::Up),
+        C("Fire").Plays({"collectFire"}).Destroys().BrainGoes(Brain::Down).HitEffect(),
+        C("IcePath").Plays({"walkOnIce"}).SetsBool("Ice"),
+        C("FirePath").Plays({"walkOnFire"}).HitEffect().SetsBool("Fire"),
+        C("End").Logs("End Reached"),
+        // Tags are exact text; anything else does nothing.
+        C("Money"),
+        C("Untagged"),
+    };
 }
 
 TEST(CharacterContacts, EachTagHasItsEffectsAndNoOthers) {
@@ -141,7 +152,7 @@ TEST(CharacterContacts, EachTagHasItsEffectsAndNoOthers) {
         EXPECT_EQ(s.flow().isGameWon, row.gameWon);
         EXPECT_EQ(s.cc().canRotate != canRotateBefore, row.rotateFlip);
         for (const char* name : {"Win", "Ice", "Fire"}) {
-            const bool expected = row.animatorBool && row.animatorBool->first == name && row.animatorBool->second;
+            const bool expected = row.animatorBool == name;
             EXPECT_EQ(s.animator().GetBool(name), expected) << name;
         }
         for (const char* line : {"Blue Button Pressed", "Red Button Pressed", "RedGB Button Pressed",
@@ -200,7 +211,7 @@ TEST(CharacterContacts, ABotIgnoresIceFireAndEndButNothingElse) {
                           {"IcePath", true}, {"FirePath", true}, {"Hit", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        CharacterScene s({.isBot = true});
+        CharacterScene s(CharacterSetup().Bot());
         eng::Object& touched = (c.tag == "Ice" || c.tag == "Fire") ? InHolder(s, c.tag, c.tag == "Ice" ? 2 : 1)
                                                                     : s.Prop("Touched", c.tag);
         eng::Handle<eng::Object> handle = touched.handle();
@@ -211,7 +222,7 @@ TEST(CharacterContacts, ABotIgnoresIceFireAndEndButNothingElse) {
         EXPECT_EQ(reacted, c.reacts);
     }
     // The path rules apply to a bot on every step, too.
-    CharacterScene s({.isBot = true});
+    CharacterScene s(CharacterSetup().Bot());
     eng::Object& path = s.Prop("Path", "IcePath");
     const float before = s.BrainScale();
     s.Enter(path);

@@ -65,7 +65,7 @@ TEST(CharacterFinale, TheBrainScaleChoosesTheEndingAndItsTiming) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.brain);
         TestTemplates templates;
-        CharacterScene s({.confetti = templates.Confetti()});
+        CharacterScene s(CharacterSetup().Confetti(templates.Confetti()));
         eng::LogCapture log;
         Win(s, c.brain);
         // At once: the finale rig is live and play has stopped.
@@ -150,7 +150,9 @@ TEST(CharacterFinale, FourQuickTapsFillTheGaugeAndThreeDoNot) {
         EXPECT_EQ(s.cc().startEndTaping, taps == 3);
         // Every frame of the tapping keeps the character's own flag down.
         EXPECT_FALSE(s.cc().isGameStarted);
-        if (taps == 3) EXPECT_NEAR(s.TapGauge(), 0.7f + 3 * 0.08f - 0.45f * 0.2f, 0.012f);
+        if (taps == 3) {
+            EXPECT_NEAR(s.TapGauge(), 0.7f + 3 * 0.08f - 0.45f * 0.2f, 0.012f);
+        }
     }
 }
 
@@ -211,7 +213,7 @@ TEST(CharacterFinale, ASecondWinContactDoesNotRunTheFinaleAgain) {
 
 TEST(CharacterCoins, ThePoolIsMadeOnceHiddenInsideTheTarget) {
     TestTemplates templates;
-    CharacterScene s({.maxCoins = 6, .coins = templates.Coin()});
+    CharacterScene s(CharacterSetup().Coins(6, templates.Coin()));
     ASSERT_EQ(s.cc().coinsQueue.size(), 6u);
     eng::Object& target = s.coinTarget.Get()->object();
     EXPECT_EQ(target.childCount(), 6);
@@ -229,7 +231,7 @@ TEST(CharacterCoins, ABurstFliesTheStageMoneyTruncatedUpToThePool) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stageMoney << " with " << c.pool);
         TestTemplates templates;
-        CharacterScene s({.maxCoins = c.pool, .coins = templates.Coin()});
+        CharacterScene s(CharacterSetup().Coins(c.pool, templates.Coin()));
         s.ledger().currentStageMoney = c.stageMoney;
         s.cc().AnimateCoins();
         eng::Object& target = s.coinTarget.Get()->object();
@@ -242,7 +244,7 @@ TEST(CharacterCoins, ABurstFliesTheStageMoneyTruncatedUpToThePool) {
 
 TEST(CharacterCoins, CoinsLandOnTheTargetAndComeBackForTheNextBurst) {
     TestTemplates templates;
-    CharacterScene s({.maxCoins = 8, .coins = templates.Coin()});
+    CharacterScene s(CharacterSetup().Coins(8, templates.Coin()));
     eng::RectTransform& target = *s.coinTarget.Get();
     s.ledger().currentStageMoney = 5.0;
     s.cc().AnimateCoins();

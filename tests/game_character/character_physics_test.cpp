@@ -21,7 +21,7 @@ public:
 };
 
 TEST(CharacterPhysicsContacts, AFirePathLowersTheBrainScaleOncePerPhysicsStep) {
-    CharacterScene s({.physics = true});
+    CharacterScene s(test::CharacterSetup().Physics());
     // Steps far apart, so each step's brain-scale tween (1 s) settles before
     // the next and the frames between steps deliver nothing.
     s.world.time.fixedDeltaTime = 1.2f;
@@ -48,7 +48,7 @@ TEST(CharacterPhysicsContacts, AFirePathLowersTheBrainScaleOncePerPhysicsStep) {
 }
 
 TEST(CharacterPhysicsContacts, MoneyTouchedOnTheTrackIsCountedOnce) {
-    CharacterScene s({.physics = true});
+    CharacterScene s(test::CharacterSetup().Physics());
     eng::Object& coin = s.Prop("Coin", "money");
     coin.transform().SetPosition(s.player().transform().position());
     eng::Handle<eng::Object> h = coin.handle();

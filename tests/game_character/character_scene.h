@@ -47,6 +47,11 @@ struct CharacterSetup {
     eng::TemplateRef confetti;
     // Contacts from the physics world (a kinematic Player) instead of by hand.
     bool physics = false;
+
+    CharacterSetup& Bot() { isBot = true; return *this; }
+    CharacterSetup& Coins(int pool, eng::TemplateRef tpl) { maxCoins = pool; coins = std::move(tpl); return *this; }
+    CharacterSetup& Confetti(eng::TemplateRef tpl) { confetti = std::move(tpl); return *this; }
+    CharacterSetup& Physics() { physics = true; return *this; }
 };
 
 class CharacterScene {
