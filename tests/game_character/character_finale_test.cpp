@@ -9,6 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/log.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 #include "tests/game_character/character_scene.h"
 #include "tests/game_character/test_templates.h"
 
@@ -267,6 +269,25 @@ TEST(CharacterCoins, CoinsLandOnTheTargetAndComeBackForTheNextBurst) {
     EXPECT_EQ(hidden, 5);
     s.Advance(0.5f);
     EXPECT_EQ(s.cc().coinsQueue.size(), 8u);
+}
+
+TEST(CharacterCoins, AFlightSetsOffFromTheScatteredPlace) {
+    TestTemplates templates;
+    CharacterScene s(CharacterSetup().Coins(3, templates.Coin()));
+    s.coinTarget.Get()->object().parent()->AddComponent<eng::Canvas>();
+    eng::UiSystem interface(s.world);
+    s.Advance(kFrame); // laid out once, the hidden coins at their rest place
+    s.ledger().currentStageMoney = 1.0;
+    s.cc().AnimateCoins();
+    eng::Object* coin = nullptr;
+    for (int i = 0; i < s.coinTarget.Get()->object().childCount(); ++i)
+        if (s.coinTarget.Get()->object().GetChild(i)->activeSelf()) coin = s.coinTarget.Get()->object().GetChild(i);
+    ASSERT_NE(coin, nullptr);
+    // Anchored at the target's centre, the coin's place in its parent is its
+    // anchored position: the flight's start is read from there.
+    const glm::vec2 anchored = coin->GetComponent<eng::RectTransform>()->anchoredPosition;
+    EXPECT_NE(anchored, glm::vec2(250.0f, -350.0f));
+    EXPECT_LT(glm::length(glm::vec2(coin->transform().localPosition()) - anchored), 1e-3f);
 }
 
 } // namespace
