@@ -80,8 +80,8 @@ void CharacterControl::OnTriggerEnter(eng::Collider& other) {
         SetAnimatorBool(animator, "Fire", true);
         if (UIManager* u = ui()) u->ShowHitEffect();
     } else if (tag == "End") {
-        // Earlier builds asked here for an effect sequence that never existed;
-        // reaching the end is told by the finish line and the win contact.
+        // The character has nothing to do at the track's end marker: the
+        // finish line and the win contact carry the ending. Only say so.
         if (!isBot) eng::Log::Line("End Reached");
     }
 }
