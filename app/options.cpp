@@ -16,6 +16,8 @@ const char* UsageText() {
            "  --seed N              seed of the shared random source (default 1)\n"
            "  --frame-time S        real seconds per frame in headless runs (default 1/60)\n"
            "  --autoplay            a bot plays the game through the pointer\n"
+           "  --chaos SEED          the bot adds random taps and drags (soak runs)\n"
+           "  --check-finite        fail at the first transform that is not a finite number\n"
            "  --report FILE         write a JSON report of the run at the end\n"
            "  --record FILE         record seed, frame times and input to FILE\n"
            "  --replay FILE         play back a recording\n"
@@ -66,6 +68,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--print-hash") o.printHash = true;
+        else if (a == "--check-finite") o.checkFinite = true;
+        else if (a == "--chaos") {
+            uint64_t seed = 0;
+            if (!value(v) || !ParseNumber(v, seed)) { error = error.empty() ? "--chaos needs a seed" : error; return std::nullopt; }
+            o.chaosSeed = seed;
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) { error = error.empty() ? "--frames needs a count" : error; return std::nullopt; }

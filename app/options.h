@@ -10,6 +10,8 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool autoplay = false;
+    bool checkFinite = false;   // fail the run at the first NaN or infinite transform
+    std::optional<uint64_t> chaosSeed; // the bot adds random taps and drags
     bool printHash = false;
     bool help = false;
     uint64_t seed = 1;

@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "app/autoplay/autoplay_session.h"
+#include "app/autoplay/bot_input_backend.h"
 #include "app/engine_link.h"
 #include "app/game_host.h"
 #include "app/input_log.h"
@@ -122,6 +124,12 @@ int RunHeadless(const Options& opt, const HostPaths& paths) {
     std::unique_ptr<ReplayInputBackend> player;
     if (replay) player = std::make_unique<ReplayInputBackend>(*replay);
 
+    // A replay's input is the log's: the bot only plays live runs.
+    Options sessionOptions = effective;
+    if (replay) sessionOptions.autoplay = false;
+    std::unique_ptr<AutoplaySession> session;
+    if (AutoplaySession::Wanted(sessionOptions)) session = std::make_unique<AutoplaySession>(w, scripted, sessionOptions);
+
     const StopRule stop = MakeStopRule(effective, true);
     int framesRun = 0;
     for (;;) {
@@ -134,6 +142,15 @@ int RunHeadless(const Options& opt, const HostPaths& paths) {
             eng::RunFrame(w, effective.frameTime, &recorder);
         }
         ++framesRun;
+        if (session && !session->AfterFrame(error)) {
+            std::fprintf(stderr, "pipdash: %s\n", error.c_str());
+            session->Finish(error);
+            return 1;
+        }
+    }
+    if (session && !session->Finish(error)) {
+        std::fprintf(stderr, "pipdash: %s\n", error.c_str());
+        return 1;
     }
     return Finish(opt, host, replay ? nullptr : &log);
 }
@@ -179,7 +196,13 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
     log.frameTime = opt.frameTime;
     log.levels = opt.levels;
     log.endSegment = opt.endSegment;
-    RecordingInputBackend recorder(sdlInput, log);
+    // Under --autoplay the bot's pointer replaces the mouse (bot_input_backend.h).
+    eng::ScriptedInputBackend botInput;
+    BotInputBackend botBackend(sdlInput, botInput);
+    eng::InputBackend& liveInput = opt.autoplay ? static_cast<eng::InputBackend&>(botBackend) : sdlInput;
+    RecordingInputBackend recorder(liveInput, log);
+    std::unique_ptr<AutoplaySession> session;
+    if (AutoplaySession::Wanted(opt)) session = std::make_unique<AutoplaySession>(w, botInput, opt);
 
     const StopRule stop = MakeStopRule(opt, false);
     auto last = Clock::now();
@@ -198,6 +221,11 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
         recorder.SetNextFrameTime(dt);
         eng::RunFrame(w, dt, &recorder);
         ++framesRun;
+        if (session && !session->AfterFrame(error)) {
+            std::fprintf(stderr, "pipdash: %s\n", error.c_str());
+            status = 1;
+            break;
+        }
         if (!renderer->Ok()) {
             std::fprintf(stderr, "pipdash: the renderer failed: %s\n", renderer->Error().c_str());
             status = 1;
@@ -212,6 +240,10 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
         if (w.input.focusLost) paused = true;
         if (w.input.focusGained) paused = false;
         if (paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (session && !session->Finish(error)) {
+        std::fprintf(stderr, "pipdash: %s\n", error.c_str());
+        status = 1;
     }
     const int finish = Finish(opt, host, &log);
     return status != 0 ? status : finish;

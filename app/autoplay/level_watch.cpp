@@ -1,0 +1,106 @@
+#include "app/autoplay/level_watch.h"
+
+#include "app/autoplay/contact_observer.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "game/character/character_control.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/score_manager.h"
+#include "game/runner/player_controller.h"
+#include "game/ui/ui_manager.h"
+
+namespace pip {
+
+namespace {
+
+uint64_t KeyOf(const eng::Object& o) {
+    const eng::SlotRef r = eng::Handle<eng::Object>(&o).Ref();
+    return (static_cast<uint64_t>(r.index) << 32) | r.generation;
+}
+
+bool Shown(const eng::Handle<eng::Object>& h) {
+    const eng::Object* o = h.Get();
+    return o && o->activeInHierarchy();
+}
+
+} // namespace
+
+void LevelWatch::RememberTag(const eng::Object& object) { knownTags_[KeyOf(object)] = object.tag(); }
+
+void LevelWatch::CountContact(eng::Object& other) {
+    std::string tag = other.tag();
+    if (tag == "Untagged") {
+        if (auto it = knownTags_.find(KeyOf(other)); it != knownTags_.end()) tag = it->second;
+    }
+    ++report_.contacts[tag];
+    if (tag == "Hit") hitThisLoad_ = true;
+}
+
+void LevelWatch::BeginLoad(eng::World& world) {
+    won_ = lost_ = hitThisLoad_ = dominoFinale_ = characterFinale_ = false;
+    reason_.clear();
+    loadSeconds_ = 0.0;
+    knownTags_.clear();
+    eng::Object* player = world.Find("Player");
+    player_ = player;
+    if (player && !player->GetComponent<ContactObserver>()) {
+        auto& observer = player->AddComponent<ContactObserver>();
+        observer.onEnter = [this](eng::Object& other) { CountContact(other); };
+    }
+}
+
+void LevelWatch::EndLevel() {
+    ++report_.levels;
+    if (won_) {
+        ++report_.won;
+    } else {
+        ++report_.lost;
+        // A reload with neither panel shown: something else (the settings
+        // panel's menu button, a stray tap) left the level.
+        ++report_.lostReasons[lost_ ? reason_ : "abandoned"];
+    }
+}
+
+std::string LevelWatch::ReasonOfLoss(eng::World& world) const {
+    if (hitThisLoad_) return "hazard";
+    GameController* gc = GameController::Instance.Get();
+    UIManager* ui = gc ? gc->uIManager.Get() : nullptr;
+    if ((dominoFinale_ || characterFinale_) && ui && ui->isTapProgressEmpty()) return "gauge";
+    if (characterFinale_) return "finale";
+    (void)world;
+    return "fell";
+}
+
+void LevelWatch::AfterFrame(eng::World& world) {
+    if (world.sceneLoadCount() != seenLoads_) {
+        if (seenLoads_ > 0) EndLevel();
+        seenLoads_ = world.sceneLoadCount();
+        BeginLoad(world);
+        return;
+    }
+    loadSeconds_ += world.time.unscaledDeltaTime;
+    GameController* gc = GameController::Instance.Get();
+    if (!gc) return;
+    if (eng::Object* player = player_.Get()) {
+        if (auto* pc = player->GetComponent<PlayerController>(); pc && pc->startEndTaping && !dominoFinale_) {
+            dominoFinale_ = true;
+            ++report_.finales["domino"];
+        }
+        if (auto* cc = player->GetComponent<CharacterControl>(); cc && cc->finaleStarted() && !characterFinale_) {
+            characterFinale_ = true;
+            ++report_.finales["character"];
+        }
+    }
+    if (UIManager* ui = gc->uIManager.Get(); ui && Shown(ui->gameOverWonPanel)) won_ = true;
+    if (gc->isGameOver && !lost_) {
+        lost_ = true;
+        reason_ = ReasonOfLoss(world);
+    }
+}
+
+void LevelWatch::Finish(eng::World& world) {
+    (void)world;
+    if (ScoreManager* ledger = ScoreManager::Instance.Get()) report_.moneyTotal = ledger->totalMoney;
+}
+
+} // namespace pip

@@ -1,0 +1,46 @@
+#include "app/autoplay/screen_taps.h"
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace pip {
+
+eng::Button* FindButton(eng::World& world, std::string_view operation) {
+    for (eng::Button* b : world.FindObjectsOfType<eng::Button>()) {
+        if (!b->enabled() || !b->IsInteractable()) continue;
+        for (const auto& binding : b->onClick) {
+            const std::string_view call = binding.call;
+            const size_t dot = call.rfind('.');
+            const std::string_view op = dot == std::string_view::npos ? call : call.substr(dot + 1);
+            if (op == operation) return b;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<glm::vec2> TapPoint(eng::World& world, const eng::Button& button) {
+    const auto* rect = button.object().GetComponent<eng::RectTransform>();
+    eng::UiSystem* ui = eng::UiSystem::Find(world);
+    if (!rect || !ui || !rect->laidOut()) return std::nullopt;
+    const glm::vec2 c = rect->screenRect().center();
+    if (eng::UiSystem::ButtonAt(ui->Raycast(c)) != &button) return std::nullopt;
+    return c;
+}
+
+std::optional<glm::vec2> FreePoint(eng::World& world, glm::vec2 preferred) {
+    eng::UiSystem* ui = eng::UiSystem::Find(world);
+    if (!ui || !ui->Raycast(preferred)) return preferred;
+    // A coarse sweep of the screen's middle band, nearest rows first.
+    const glm::vec2 size(world.input.screenSize);
+    for (float fy : {0.45f, 0.55f, 0.35f, 0.65f, 0.25f, 0.75f})
+        for (float fx : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f}) {
+            const glm::vec2 p(size.x * fx, size.y * fy);
+            if (!ui->Raycast(p)) return p;
+        }
+    return std::nullopt;
+}
+
+} // namespace pip
