@@ -23,10 +23,20 @@ constexpr float kBurn = -40.0f;
 constexpr float kReward = 10.0f;
 constexpr float kKey = 300.0f;
 constexpr float kMovePenalty = 0.3f; // per lane moved: no needless zig-zag
+constexpr float kLateMoveGrowth = 0.15f; // per slice
+constexpr float kDanger = -60.0f;
+constexpr float kDangerFade = 0.6f; // per slice back from the trouble
 // Half the width the character sweeps; a footprint grows by it.
 constexpr float kBodyRadius = 0.35f;
 // Items are looked for again this often (frames); in between they are only re-measured.
 constexpr int kScanEveryFrames = 15;
+
+// A swerve made later costs more than the same swerve made now: a late
+// dodge is the risky one, and without this the programme, seeing equal
+// scores, would leave every move to the last slice.
+float MoveCost(int slice, int lanes) {
+    return kMovePenalty * (1.0f + kLateMoveGrowth * static_cast<float>(slice)) * static_cast<float>(std::abs(lanes));
+}
 
 uint64_t KeyOf(const eng::Object& o) {
     const eng::SlotRef r = eng::Handle<eng::Object>(&o).Ref();
@@ -198,6 +208,17 @@ LaneTarget LanePlanner::Plan(eng::World& world, const PathFollower& follower, co
         }
     }
 
+    // Fatal trouble ahead in a lane darkens the cells before it, fading with
+    // distance, so the runner is out of that lane with time to spare.
+    for (int j = 0; j < lanes; ++j) {
+        float danger = 0.0f;
+        for (int k = kSlices - 1; k >= 0; --k) {
+            float& v = value_[k * lanes + j];
+            danger = v <= kFatal * 0.5f ? 1.0f : danger * kDangerFade;
+            if (v > kFatal * 0.5f) v += kDanger * danger;
+        }
+    }
+
     const float speed = std::max(follower.speed, 0.5f);
     const int reach = std::max(1, static_cast<int>(kSideSpeed * (kSliceLength / speed) / kLaneStep));
     best_ = value_;
@@ -205,7 +226,7 @@ LaneTarget LanePlanner::Plan(eng::World& world, const PathFollower& follower, co
         for (int j = 0; j < lanes; ++j) {
             float bestNext = -1e30f;
             for (int n = std::max(0, j - reach); n <= std::min(lanes - 1, j + reach); ++n)
-                bestNext = std::max(bestNext, best_[(k + 1) * lanes + n] - kMovePenalty * std::abs(n - j));
+                bestNext = std::max(bestNext, best_[(k + 1) * lanes + n] - MoveCost(k + 1, n - j));
             best_[k * lanes + j] = value_[k * lanes + j] + bestNext;
         }
     }
@@ -213,14 +234,16 @@ LaneTarget LanePlanner::Plan(eng::World& world, const PathFollower& follower, co
     int pick = here;
     float pickValue = -1e30f;
     for (int n = std::max(0, here - reach); n <= std::min(lanes - 1, here + reach); ++n) {
-        const float v = best_[1 * lanes + n] - kMovePenalty * std::abs(n - here);
+        const float v = best_[1 * lanes + n] - MoveCost(1, n - here);
         if (v > pickValue) {
             pickValue = v;
             pick = n;
         }
     }
     target.valid = true;
-    target.x = laneX(pick);
+    // Staying in its lane, the runner keeps its exact place: snapping to the
+    // grid would be a needless twitch.
+    target.x = pick == here ? local.x : laneX(pick);
     return target;
 }
 

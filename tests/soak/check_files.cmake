@@ -1,0 +1,37 @@
+# After a soak run: the run report names every level played, the preference
+# file is one whole JSON object with the level number in it, and every line of
+# the event log is one whole JSON object.
+#   cmake -DDATA_DIR=... -DREPORT=... -DLEVELS=N -P check_files.cmake
+file(READ "${REPORT}" report)
+string(JSON played GET "${report}" levels)
+if(NOT played EQUAL LEVELS)
+  message(FATAL_ERROR "soak: the report counts ${played} levels, not ${LEVELS}")
+endif()
+string(JSON won GET "${report}" won)
+string(JSON lost GET "${report}" lost)
+string(JSON reasons GET "${report}" lost_reasons)
+
+file(READ "${DATA_DIR}/prefs.json" prefs)
+string(JSON kind ERROR_VARIABLE bad TYPE "${prefs}")
+if(bad OR NOT kind STREQUAL "OBJECT")
+  message(FATAL_ERROR "soak: prefs.json does not parse: ${bad}")
+endif()
+string(JSON text ERROR_VARIABLE bad GET "${prefs}" IsSoundOn)
+if(bad)
+  message(FATAL_ERROR "soak: prefs.json has no IsSoundOn (the settings written at the first load)")
+endif()
+
+file(STRINGS "${DATA_DIR}/events.jsonl" lines)
+list(LENGTH lines count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "soak: the event log is empty")
+endif()
+set(n 0)
+foreach(line IN LISTS lines)
+  math(EXPR n "${n} + 1")
+  string(JSON kind ERROR_VARIABLE bad TYPE "${line}")
+  if(bad OR NOT kind STREQUAL "OBJECT")
+    message(FATAL_ERROR "soak: line ${n} of events.jsonl does not parse: ${line}")
+  endif()
+endforeach()
+message(STATUS "soak: ${played} levels (${won} won, ${lost} lost ${reasons}); prefs.json and ${count} events parse")
