@@ -1,0 +1,202 @@
+// Whole-game figures through the real host, scene and bot: a headless level
+// as a multiple of real time, the level load (a reload to the first frame of
+// the new level), the windowed cold start to the first presented frame and
+// the windowed frame time over a played level. The windowed ones need a
+// display: run under xvfb-run (see bench/README.md).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/autoplay/autoplay_session.h"
+#include "app/engine_link.h"
+#include "app/game_host.h"
+#include "engine/core/world.h"
+#include "engine/input/scripted_input_backend.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/time/frame_loop.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.0f / 60.0f;
+// A level that has not ended by then counts as a failed run of the benchmark.
+constexpr int kMaxFramesPerLevel = 60 * 300;
+
+pip::HostPaths Paths() { return {PIPDASH_ASSETS_DIR, PIPDASH_GENERATED_DIR}; }
+
+std::string DataDir() {
+    static const std::string dir = [] {
+        auto p = std::filesystem::temp_directory_path() / "pipdash_game_bench";
+        std::filesystem::remove_all(p);
+        std::filesystem::create_directories(p);
+        return p.string();
+    }();
+    return dir;
+}
+
+pip::Options BotOptions(bool headless) {
+    pip::Options o;
+    o.headless = headless;
+    o.autoplay = true;
+    o.seed = 7;
+    o.dataDir = DataDir();
+    return o;
+}
+
+// One game with its bot, on the renderer given (the null one headless).
+struct Game {
+    pip::GameHost host;
+    eng::ScriptedInputBackend input;
+    std::unique_ptr<pip::AutoplaySession> session;
+
+    bool Start(const pip::Options& o, eng::Renderer* renderer) {
+        std::string error;
+        if (!host.Start(o, Paths(), renderer, error)) {
+            std::fprintf(stderr, "game bench: %s\n", error.c_str());
+            return false;
+        }
+        session = std::make_unique<pip::AutoplaySession>(host.world(), input, o);
+        return true;
+    }
+    void Frame() {
+        eng::RunFrame(host.world(), kDt, &input);
+        std::string error;
+        session->AfterFrame(error);
+    }
+    // Plays until the scene reloads (the level ended); false when it never does.
+    template <class PerFrame>
+    bool PlayLevel(PerFrame&& perFrame) {
+        const int loads = host.world().sceneLoadCount();
+        for (int f = 0; f < kMaxFramesPerLevel; ++f) {
+            perFrame();
+            if (host.world().sceneLoadCount() != loads) return true;
+        }
+        return false;
+    }
+};
+
+void BM_HeadlessLevel(benchmark::State& state) {
+    pip::LinkEngineComponents();
+    auto renderer = eng::Renderer::CreateNull();
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Game game;
+        if (!game.Start(BotOptions(true), renderer.get())) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        state.ResumeTiming();
+        int frames = 0;
+        const auto t0 = Clock::now();
+        const bool ended = game.PlayLevel([&] { game.Frame(); ++frames; });
+        wall += std::chrono::duration<double>(Clock::now() - t0).count();
+        simulated += frames * kDt;
+        if (!ended) state.SkipWithError("the level did not end");
+    }
+    state.counters["simulated_s"] = simulated / state.iterations();
+    state.counters["x_real_time"] = wall > 0 ? simulated / wall : 0;
+}
+BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A reload asked for in one frame is carried out at that frame's end; the
+// figure runs from the request to the end of the new level's first frame.
+void BM_LevelLoad(benchmark::State& state) {
+    pip::LinkEngineComponents();
+    auto renderer = eng::Renderer::CreateNull();
+    Game game;
+    if (!game.Start(BotOptions(true), renderer.get())) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    eng::World& w = game.host.world();
+    for (auto _ : state) {
+        w.LoadScene(0);
+        eng::RunFrame(w, kDt, &game.input);
+        eng::RunFrame(w, kDt, &game.input);
+    }
+}
+BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+eng::WindowOptions WindowOf(int width, int height) {
+    eng::WindowOptions wo;
+    wo.width = width;
+    wo.height = height;
+    return wo;
+}
+
+// From opening the window to the first frame on screen: window and GL
+// context, renderer, services, assets, scene, one frame, the swap.
+void BM_ColdStartWindowed(benchmark::State& state) {
+    pip::LinkEngineComponents();
+    for (auto _ : state) {
+        auto window = eng::Window::Create(WindowOf(540, 960));
+        if (!window) {
+            state.SkipWithError("no window (run under xvfb-run)");
+            return;
+        }
+        auto renderer = eng::Renderer::CreateGles();
+        Game game;
+        if (!renderer->Ok() || !game.Start(BotOptions(false), renderer.get())) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        eng::RenderSystem* rs = eng::RenderSystem::Install(game.host.world(), *renderer);
+        rs->SetDrawableSize(window->DrawableSize());
+        eng::RunFrame(game.host.world(), kDt, &game.input);
+        window->Swap();
+        state.PauseTiming();
+        // Torn down outside the figure, in the order the app uses.
+        game.session.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ColdStartWindowed)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Frame time (the frame and its swap) over one level played by the bot.
+void BM_WindowedLevelFrames(benchmark::State& state) {
+    pip::LinkEngineComponents();
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto window = eng::Window::Create(WindowOf(width, height));
+        if (!window) {
+            state.SkipWithError("no window (run under xvfb-run)");
+            return;
+        }
+        auto renderer = eng::Renderer::CreateGles();
+        Game game;
+        if (!renderer->Ok() || !game.Start(BotOptions(false), renderer.get())) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        eng::RenderSystem* rs = eng::RenderSystem::Install(game.host.world(), *renderer);
+        game.input.SetScreenSize({width, height});
+        const bool ended = game.PlayLevel([&] {
+            const auto t0 = Clock::now();
+            rs->SetDrawableSize(window->DrawableSize());
+            game.Frame();
+            window->Swap();
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        });
+        if (!ended) state.SkipWithError("the level did not end");
+    }
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["frames"] = static_cast<double>(ms.size());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+BENCHMARK(BM_WindowedLevelFrames)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,43 @@
+# Plays LEVELS levels with the bot and checks the report: every level won
+# and every figure filled.
+#   cmake -DPIPDASH=... -DWORK=... -DLEVELS=20 -DSEED=7 -P autoplay_run.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(
+  COMMAND "${PIPDASH}" --headless --autoplay --levels ${LEVELS} --seed ${SEED}
+          --report "${WORK}/r.json" --data-dir "${WORK}/data"
+  RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET TIMEOUT 600)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pipdash exited with ${rc}: ${err}")
+endif()
+file(READ "${WORK}/r.json" report)
+message(STATUS "report: ${report}")
+foreach(key levels won lost money_total frames simulated_seconds wall_seconds)
+  string(JSON ${key} GET "${report}" ${key})
+endforeach()
+string(JSON lost_reasons GET "${report}" lost_reasons)
+if(NOT levels EQUAL LEVELS OR NOT won EQUAL LEVELS OR NOT lost EQUAL 0)
+  message(FATAL_ERROR "of ${levels} levels ${won} won, ${lost} lost: ${lost_reasons}")
+endif()
+if(frames LESS_EQUAL 0 OR simulated_seconds LESS_EQUAL 0 OR wall_seconds LESS_EQUAL 0 OR money_total LESS_EQUAL 0)
+  message(FATAL_ERROR "figures missing: frames ${frames}, simulated ${simulated_seconds} s, wall ${wall_seconds} s, money ${money_total}")
+endif()
+# Every won level went through one of the two finales; money was collected on the way.
+string(JSON finales GET "${report}" finales)
+string(JSON kinds LENGTH "${report}" finales)
+set(total 0)
+if(kinds GREATER 0)
+  math(EXPR last "${kinds} - 1")
+  foreach(i RANGE ${last})
+    string(JSON kind MEMBER "${report}" finales ${i})
+    string(JSON n GET "${report}" finales ${kind})
+    math(EXPR total "${total} + ${n}")
+  endforeach()
+endif()
+if(total LESS LEVELS)
+  message(FATAL_ERROR "only ${total} finales in ${LEVELS} won levels: ${finales}")
+endif()
+string(JSON money ERROR_VARIABLE none GET "${report}" contacts money)
+if(none OR money LESS_EQUAL 0)
+  message(FATAL_ERROR "no money contact counted")
+endif()
