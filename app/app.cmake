@@ -2,7 +2,7 @@ add_library(pipdash_app STATIC options.cpp run.cpp engine_link.cpp input_log.cpp
   autoplay/autoplay_session.cpp autoplay/bot.cpp autoplay/contact_observer.cpp autoplay/domino_choice.cpp
   autoplay/finite_check.cpp autoplay/lane_planner.cpp autoplay/level_watch.cpp autoplay/run_report.cpp
   autoplay/screen_taps.cpp)
-target_link_libraries(pipdash_app PUBLIC eng_core eng_data eng_platform eng_audio eng_render eng_ui eng_physics eng_camera eng_anim eng_scene eng_window eng_sdl_input)
+target_link_libraries(pipdash_app PUBLIC eng_core eng_path eng_data eng_platform eng_audio eng_render eng_ui eng_physics eng_camera eng_anim eng_scene eng_window eng_sdl_input)
 # The bot reads the game's state: pip_game comes with the executable, linked
 # whole there (a plain link here would clash with that).
 target_link_libraries(pipdash_app PUBLIC nlohmann_json::nlohmann_json)

@@ -3,6 +3,7 @@
 #include "engine/data/registry.h"
 
 ENG_USE_LINK_ANCHOR(Ui);
+ENG_USE_LINK_ANCHOR(Path);
 ENG_USE_LINK_ANCHOR(Physics);
 ENG_USE_LINK_ANCHOR(Render);
 ENG_USE_LINK_ANCHOR(Camera);
@@ -13,6 +14,7 @@ namespace pip {
 
 void LinkEngineComponents() {
     EngLinkAnchor_Ui();
+    EngLinkAnchor_Path();
     EngLinkAnchor_Physics();
     EngLinkAnchor_Render();
     EngLinkAnchor_Camera();

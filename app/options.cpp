@@ -26,7 +26,8 @@ const char* UsageText() {
            "  --at SECONDS          take the screenshot at this game time and stop\n"
            "  --data-dir DIR        where preferences and event logs go\n"
            "  --assets DIR          load the scene and templates from DIR\n"
-           "  --end-segment finale  end every track with the character's finale\n"
+           "  --end-segment KIND    end every track with the character's finale (finale)\n"
+           "                        or the domino finale and dance (dominos)\n"
            "  --help                this text\n";
 }
 
