@@ -15,6 +15,7 @@
 #include "engine/ui/sprite_asset.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/video_asset.h"
+#include "game/level/level_generator.h"
 
 #ifndef PIPDASH_ASSETS_DIR
 #define PIPDASH_ASSETS_DIR "assets"
@@ -84,9 +85,26 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
     feedback_->SetShakeHook([brain](const eng::CameraShake& s) { brain->AddShake(s.amplitude, s.durationSeconds); });
 
     loader_ = std::make_unique<eng::SceneLoader>(paths.assets, assets_);
-    loader_->Install(w);
+    // Every load (first, retry, next level) goes through here, so a forced
+    // end segment holds for the whole run.
+    const std::string endTemplate = options.endSegment == "finale"    ? "tracks/TrackEndFinale"
+                                    : options.endSegment == "dominos" ? "tracks/TrackEnd"
+                                                                      : "";
+    w.SetSceneLoader([this, endTemplate](eng::World& world, int index) {
+        try {
+            loader_->Load(world, index);
+            if (!endTemplate.empty())
+                if (auto* generator = world.FindObjectOfType<LevelGenerator>(true))
+                    generator->TrackEnd = loader_->templates().Get(endTemplate);
+        } catch (const eng::DataError& e) {
+            lastError_ = e.what();
+            eng::Log::Error(lastError_);
+            return false;
+        }
+        return true;
+    });
     if (!w.LoadSceneNow(0)) {
-        error = loader_->lastError();
+        error = lastError_;
         return false;
     }
     return true;

@@ -53,6 +53,7 @@ private:
     PlatformServices platform_;
     eng::AssetLibrary assets_;
     std::unique_ptr<eng::SceneLoader> loader_;
+    std::string lastError_;
     std::unique_ptr<eng::UiSystem> ui_;
     std::unique_ptr<eng::FeedbackPlayerSystem> feedback_;
 };
