@@ -30,6 +30,11 @@ constexpr float kDangerFade = 0.6f; // per slice back from the trouble
 constexpr float kBodyRadius = 0.35f;
 // Items are looked for again this often (frames); in between they are only re-measured.
 constexpr int kScanEveryFrames = 15;
+// Ground is checked every half slice along the route and trusted for this
+// many plans: long enough that a row is mostly reused, short enough that a
+// bridge shown or a floor taken away is seen within a sixth of a second.
+constexpr float kGroundStep = 0.3f;
+constexpr int kGroundKeepPlans = 10;
 
 // A swerve made later costs more than the same swerve made now: a late
 // dodge is the risky one, and without this the programme, seeing equal
@@ -105,6 +110,35 @@ void LanePlanner::Reset() {
     cache_.clear();
     items_.clear();
     framesSinceScan_ = 1 << 20;
+    for (GroundRow& row : ground_) row.cell = INT64_MIN;
+}
+
+const LanePlanner::GroundRow& LanePlanner::GroundAt(eng::World& world, const eng::PathCreator& route,
+                                                    const PathFollower& follower, float d, bool fixedFacing,
+                                                    glm::vec2 localYz, eng::LayerMask groundLayer, int lanes) {
+    const int64_t cell = static_cast<int64_t>(std::lround(d / kGroundStep));
+    GroundRow& row = ground_[static_cast<size_t>(cell & static_cast<int64_t>(ground_.size() - 1))];
+    // A jump or a ducking runner stands elsewhere: the row is checked again.
+    if (row.cell == cell && plans_ - row.checkedAt < kGroundKeepPlans && row.fixedFacing == fixedFacing &&
+        row.layers == groundLayer && glm::all(glm::lessThan(glm::abs(row.localYz - localYz), glm::vec2(0.01f))) &&
+        static_cast<int>(row.floor.size()) == lanes)
+        return row;
+    row.cell = cell;
+    row.checkedAt = plans_;
+    row.localYz = localYz;
+    row.fixedFacing = fixedFacing;
+    row.layers = groundLayer;
+    row.floor.resize(static_cast<size_t>(lanes));
+    const float at = kGroundStep * static_cast<float>(cell);
+    const glm::vec3 base = route.GetPointAtDistance(at, follower.endOfPathInstruction);
+    const glm::quat h = HeadingAt(route, at, follower.endOfPathInstruction, fixedFacing);
+    for (int j = 0; j < lanes; ++j) {
+        const float x = PathFollower::kLeftBound + kLaneStep * static_cast<float>(j);
+        const glm::vec3 p = base + h * glm::vec3(x, localYz.x, localYz.y);
+        // The game's own ground check, at the place the runner would stand.
+        row.floor[static_cast<size_t>(j)] = eng::Physics::CheckSphere(world, p, 0.4f, groundLayer) ? 1 : 0;
+    }
+    return row;
 }
 
 const LanePlanner::Footprint& LanePlanner::FootprintOf(const eng::Object& object, const eng::PathCreator& route) {
@@ -176,16 +210,13 @@ LaneTarget LanePlanner::Plan(eng::World& world, const PathFollower& follower, co
     }();
     const glm::vec3 local = player.transform().localPosition();
 
+    ++plans_;
     value_.assign(static_cast<size_t>(kSlices * lanes), 0.0f);
     for (int k = 0; k < kSlices; ++k) {
         const float d = d0 + kSliceLength * static_cast<float>(k);
-        const glm::vec3 base = route->GetPointAtDistance(d, follower.endOfPathInstruction);
-        const glm::quat h = HeadingAt(*route, d, follower.endOfPathInstruction, fixedFacing);
-        for (int j = 0; j < lanes; ++j) {
-            const glm::vec3 p = base + h * glm::vec3(laneX(j), local.y, local.z);
-            // The game's own ground check, at the place the runner would stand.
-            if (!eng::Physics::CheckSphere(world, p, 0.4f, groundLayer)) value_[k * lanes + j] += kFatal;
-        }
+        const GroundRow& row = GroundAt(world, *route, follower, d, fixedFacing, {local.y, local.z}, groundLayer, lanes);
+        for (int j = 0; j < lanes; ++j)
+            if (!row.floor[static_cast<size_t>(j)]) value_[k * lanes + j] += kFatal;
     }
     for (const Item& it : items_) {
         const float lo = it.fp.dMin - kBodyRadius - d0, hi = it.fp.dMax + kBodyRadius - d0;

@@ -9,7 +9,10 @@
 //
 // Footprints of tagged triggers are taken in route coordinates (distance
 // along the route, offset across it) from their colliders' boxes, cached per
-// object while it stands still.
+// object while it stands still. Ground is checked on a fixed grid of route
+// distances and kept for a few plans: the runner moves a fraction of a grid
+// step per frame, so most of the window ahead was already checked.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -63,6 +66,18 @@ private:
         Footprint fp;
     };
 
+    // One grid step of route: whether there is floor under each lane.
+    struct GroundRow {
+        int64_t cell = INT64_MIN; // route distance in grid steps
+        int checkedAt = 0;        // plans_ when checked
+        glm::vec2 localYz{0.0f};  // the runner's local height and depth it was checked for
+        bool fixedFacing = false;
+        eng::LayerMask layers = 0;
+        std::vector<uint8_t> floor;
+    };
+
+    const GroundRow& GroundAt(eng::World& world, const eng::PathCreator& route, const PathFollower& follower,
+                              float d, bool fixedFacing, glm::vec2 localYz, eng::LayerMask groundLayer, int lanes);
     void ScanItems(eng::World& world, const eng::PathCreator& route, LevelWatch* tags);
     const Footprint& FootprintOf(const eng::Object& object, const eng::PathCreator& route);
 
@@ -71,6 +86,8 @@ private:
     std::vector<float> value_;
     std::vector<float> best_;
     int framesSinceScan_ = 1 << 20;
+    std::array<GroundRow, 64> ground_; // by cell, modulo its size: more than the window ahead
+    int plans_ = 0;
 };
 
 // Whether a button-tagged object opens the way ahead when touched: the bridge
