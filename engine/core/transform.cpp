@@ -10,11 +10,13 @@
 namespace eng {
 
 namespace {
-uint64_t NextStamp() {
-    static uint64_t stamp = 1;
-    return ++stamp;
-}
+// One counter for every transform of every world: the latest value tells a
+// reader whether anything at all moved since it last looked.
+uint64_t gLatestStamp = 1;
+uint64_t NextStamp() { return ++gLatestStamp; }
 } // namespace
+
+uint64_t Transform::LatestStamp() { return gLatestStamp; }
 
 void Transform::MarkDirty() {
     // Children already dirty have had their whole subtree marked: stop there.

@@ -72,6 +72,9 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     uint64_t changeStamp() const { return changeStamp_; }
+    // The stamp last handed to any transform: unchanged means no transform
+    // anywhere has changed since it was read.
+    static uint64_t LatestStamp();
 
 private:
     friend class World;

@@ -81,6 +81,8 @@ void PhysicsSystem::Join(Collider& c) {
         Entry& e = entries_[c.entry_];
         if (!e.suspended) return;
         e.suspended = false;
+        // It may have moved while off, unseen by the walks since.
+        syncedStamp_ = 0;
         if (e.role == Role::Pending) anyPending_ = true;
         else if (!e.id.IsNull()) physics_.SetEnabled(e.id, true);
     } else {
@@ -277,6 +279,15 @@ void PhysicsSystem::Push(Entry& e) {
 void PhysicsSystem::Sync() {
     CheckBodySettings();
     if (!rebuild_.empty()) RebuildMarked();
+    // Queries come in bursts with nothing moved in between (the bot checks
+    // ground at many points a frame): then there is nothing to walk for.
+    const uint64_t stamp = Transform::LatestStamp(), layers = Object::LayerChanges();
+    if (!anyPending_ && stamp == syncedStamp_ && layers == syncedLayers_) {
+        if (!joints_.empty()) ConnectJoints();
+        return;
+    }
+    syncedStamp_ = stamp;
+    syncedLayers_ = layers;
     const bool admit = anyPending_;
     anyPending_ = false;
     // Hot loop: for a resting track, two loads per collider and no calls.

@@ -7,7 +7,8 @@
 //   1. Sync: colliders, bodies and joints that joined since the last step go
 //      in; transforms whose change stamp moved since they were last pushed go
 //      to Bullet (a resting track is a stamp comparison per collider, nothing
-//      more); layers are re-read.
+//      more); layers are re-read. When no transform and no layer anywhere
+//      changed and nothing waits to join, the walk is skipped.
 //   2. Exactly one Bullet step of the loop's fixed step.
 //   3. Dynamic bodies write their poses back to their transforms, parents
 //      before children.
@@ -124,6 +125,9 @@ private:
     PhysicsWorld physics_;
     std::vector<Entry> entries_;
     bool anyPending_ = false;
+    // Transform::LatestStamp and Object::LayerChanges at the last walk.
+    uint64_t syncedStamp_ = 0;
+    uint64_t syncedLayers_ = 0;
     std::vector<DynamicBody> dynamic_;
     bool dynamicOrderStale_ = false;
     std::vector<Rigidbody*> bodies_;
