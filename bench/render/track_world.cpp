@@ -58,7 +58,7 @@ TrackWorld BuildTrackWorld(World& world, int segments) {
         roots.push_back(root);
     }
     for (const DrawItem& item : scene.items) {
-        glm::vec3 scale, at, skew;
+        glm::vec3 scale(1.0f), at(0.0f), skew(0.0f);
         glm::quat rotation;
         glm::vec4 perspective;
         glm::decompose(item.model, scale, rotation, at, skew, perspective);

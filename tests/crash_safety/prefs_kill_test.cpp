@@ -74,7 +74,9 @@ TEST(CrashSafety, KilledWriterAlwaysLeavesTheOldOrTheNewValues) {
         const int counter = store.GetInt("counter", 0);
         // The writer resumes from the stored count: it never goes back.
         ASSERT_GE(counter, lastCounter) << "kill " << kill << " lost values already on disk";
-        if (lastCounter > 0) ASSERT_TRUE(store.HasKey("payload")) << "kill " << kill << " emptied the store";
+        if (lastCounter > 0) {
+            ASSERT_TRUE(store.HasKey("payload")) << "kill " << kill << " emptied the store";
+        }
         // Each key holds its old or its new value. The count is written
         // before its payload, and a writer killed between the two resumes
         // from the newer count, so the payload may trail by more than one;

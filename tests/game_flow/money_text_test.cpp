@@ -64,7 +64,9 @@ TEST(MoneyText, ReadsEarlierBuildsTextsInTheCultureFormat) {
     for (const auto& c : cases) {
         const std::optional<double> got = ParseStoredMoney(c.text, c.culture);
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << '"' << c.text << '"';
-        if (got) EXPECT_DOUBLE_EQ(*got, *c.expected) << '"' << c.text << '"';
+        if (got) {
+            EXPECT_DOUBLE_EQ(*got, *c.expected) << '"' << c.text << '"';
+        }
     }
 }
 

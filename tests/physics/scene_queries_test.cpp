@@ -85,7 +85,9 @@ TEST(SceneQueries, TheRunnersFloorRays) {
         const bool hits = Physics::Raycast(s.world, glm::vec3(c.x, 10, 0), glm::vec3(0, -1, 0), INFINITY,
                                            LayerBit(kGroundLayer), &hit);
         EXPECT_EQ(hits, c.hits);
-        if (hits) EXPECT_NEAR(hit.distance, c.distance, 1e-2f);
+        if (hits) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-2f);
+        }
     }
     // A limited ray stops short of the deep floor.
     EXPECT_FALSE(Physics::Raycast(s.world, glm::vec3(20, 10, 0), glm::vec3(0, -1, 0), 500.0f, kAllLayers));
