@@ -15,6 +15,7 @@
 #include "engine/ui/sprite_asset.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/video_asset.h"
+#include "game/level/end_segment_choice.h"
 #include "game/level/level_generator.h"
 
 #ifndef PIPDASH_ASSETS_DIR
@@ -93,9 +94,11 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
     w.SetSceneLoader([this, endTemplate](eng::World& world, int index) {
         try {
             loader_->Load(world, index);
-            if (!endTemplate.empty())
+            if (!endTemplate.empty()) {
+                if (auto* choice = world.FindObjectOfType<EndSegmentChoice>(true)) choice->finaleEveryLevels = 0;
                 if (auto* generator = world.FindObjectOfType<LevelGenerator>(true))
                     generator->TrackEnd = loader_->templates().Get(endTemplate);
+            }
         } catch (const eng::DataError& e) {
             lastError_ = e.what();
             eng::Log::Error(lastError_);

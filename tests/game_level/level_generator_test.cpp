@@ -12,8 +12,10 @@
 #include "engine/core/world.h"
 #include "engine/data/template.h"
 #include "engine/path/path_creator.h"
+#include "engine/platform/preference_store.h"
 #include "engine/time/frame_loop.h"
 #include "game/flow/game_controller.h"
+#include "game/level/end_segment_choice.h"
 #include "game/level/generate_path_example.h"
 #include "game/level/level_generator.h"
 #include "tests/game_level/segment_templates.h"
@@ -265,6 +267,35 @@ TEST(LevelGenerator, AMissingPieceStopsTheTrackAndLeavesTheRouteUnbuilt) {
         }
     }
     EXPECT_TRUE(stopped);
+}
+
+// The scene picks the character's finale for every third level, once per
+// level: the finale does not advance the level, so the same level's next load
+// must end with the dance or the player would never leave it.
+TEST(EndSegmentChoice, EveryNthLevelEndsOnceWithTheFinaleSegment) {
+    test::SegmentTemplates templates;
+    const eng::TemplateRef finale = templates.Make("TrackEndFinale", SegmentShape{.withEnd = false});
+    eng::PreferenceStore prefs; // in memory, kept across the loads below
+    auto endOf = [&](int level, int every, bool withPrefs) {
+        TrackScene s(templates, level);
+        if (withPrefs) s.world.services.Set(&prefs);
+        auto& choice = s.gen->object().AddComponent<EndSegmentChoice>();
+        choice.finaleEnd = finale;
+        choice.finaleEveryLevels = every;
+        s.Generate(3);
+        const std::vector<eng::Object*> segs = s.Segments();
+        return segs.empty() ? std::string("none") : segs.back()->name();
+    };
+    // Loads in the order a player meets them.
+    const struct { int level, every; bool prefs; const char* end; } loads[] = {
+        {1, 3, true, "TrackEnd"}, {2, 3, true, "TrackEnd"},
+        {3, 3, true, "TrackEndFinale"}, {3, 3, true, "TrackEnd"}, {3, 3, true, "TrackEnd"},
+        {4, 3, true, "TrackEnd"}, {6, 3, true, "TrackEndFinale"}, {6, 3, true, "TrackEnd"},
+        {3, 3, false, "TrackEndFinale"}, {3, 0, false, "TrackEnd"}, {5, 1, true, "TrackEndFinale"},
+    };
+    for (const auto& l : loads)
+        EXPECT_EQ(endOf(l.level, l.every, l.prefs), l.end) << "level " << l.level << " every " << l.every;
+    EXPECT_EQ(prefs.GetInt(EndSegmentChoice::kFinaleLevelKey), 5);
 }
 
 } // namespace
