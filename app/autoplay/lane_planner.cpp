@@ -26,8 +26,11 @@ constexpr float kMovePenalty = 0.3f; // per lane moved: no needless zig-zag
 constexpr float kLateMoveGrowth = 0.15f; // per slice
 constexpr float kDanger = -60.0f;
 constexpr float kDangerFade = 0.6f; // per slice back from the trouble
-// Half the width the character sweeps; a footprint grows by it.
-constexpr float kBodyRadius = 0.35f;
+// Half the width the character sweeps, and a little more: a footprint grows
+// by it. The Player's capsule is 0.4 across from its axis, and the finger
+// settles on a lane with some overshoot; planning to the capsule's bare
+// radius left spike rows with one free lane clipped now and then.
+constexpr float kBodyRadius = 0.5f;
 // Items are looked for again this often (frames); in between they are only re-measured.
 constexpr int kScanEveryFrames = 15;
 // Ground is checked every half slice along the route and trusted for this
