@@ -58,10 +58,16 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
                      const std::function<void(PlatformServices&)>& beforeScene, bool memoryOnlyPrefs) {
     eng::World& w = *world_;
     w.random.Seed(options.seed);
-    // The tick count seeds the shuffles; a fixed start keeps headless runs repeatable.
-    w.SetTickOffsetMs(options.headless ? 1000 : static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                      std::chrono::steady_clock::now().time_since_epoch())
-                                                      .count()));
+    // The tick count seeds the shuffles. Runs that must repeat start it at a
+    // fixed value: headless ones, replays (whatever their window, or the
+    // tiles would be dealt anew under the recorded taps) and the fixed-step
+    // screenshot runs. Only a person's windowed game is dealt from the clock.
+    const bool repeatable = options.headless || memoryOnlyPrefs || !options.replay.empty() || options.frames >= 0 ||
+                            options.at.has_value();
+    w.SetTickOffsetMs(repeatable ? 1000
+                                 : static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                             std::chrono::steady_clock::now().time_since_epoch())
+                                                             .count()));
 
     PlatformConfig pc;
     pc.headless = options.headless;

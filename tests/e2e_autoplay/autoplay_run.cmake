@@ -1,6 +1,7 @@
 # Plays LEVELS levels with the bot and checks the report: every level won
 # and every figure filled.
-#   cmake -DPIPDASH=... -DWORK=... -DLEVELS=20 -DSEED=7 -P autoplay_run.cmake
+# FINALE_KINDS, when given, lists the finales that must each occur at least once.
+#   cmake -DPIPDASH=... -DWORK=... -DLEVELS=20 -DSEED=7 [-DFINALE_KINDS=a;b] -P autoplay_run.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(
@@ -37,6 +38,12 @@ endif()
 if(total LESS LEVELS)
   message(FATAL_ERROR "only ${total} finales in ${LEVELS} won levels: ${finales}")
 endif()
+foreach(kind IN LISTS FINALE_KINDS)
+  string(JSON n ERROR_VARIABLE none GET "${report}" finales ${kind})
+  if(none OR n LESS_EQUAL 0)
+    message(FATAL_ERROR "no ${kind} finale in ${LEVELS} levels: ${finales}")
+  endif()
+endforeach()
 string(JSON money ERROR_VARIABLE none GET "${report}" contacts money)
 if(none OR money LESS_EQUAL 0)
   message(FATAL_ERROR "no money contact counted")
