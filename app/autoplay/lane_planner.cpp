@@ -122,19 +122,29 @@ const LanePlanner::GroundRow& LanePlanner::GroundAt(eng::World& world, const eng
     const int64_t cell = static_cast<int64_t>(std::lround(d / kGroundStep));
     GroundRow& row = ground_[static_cast<size_t>(cell & static_cast<int64_t>(ground_.size() - 1))];
     // A jump or a ducking runner stands elsewhere: the row is checked again.
-    if (row.cell == cell && plans_ - row.checkedAt < kGroundKeepPlans && row.fixedFacing == fixedFacing &&
-        row.layers == groundLayer && glm::all(glm::lessThan(glm::abs(row.localYz - localYz), glm::vec2(0.01f))) &&
-        static_cast<int>(row.floor.size()) == lanes)
+    const bool same = row.cell == cell && row.fixedFacing == fixedFacing && row.layers == groundLayer &&
+                      glm::all(glm::lessThan(glm::abs(row.localYz - localYz), glm::vec2(0.01f))) &&
+                      static_cast<int>(row.floor.size()) == lanes;
+    if (same && plans_ - row.checkedAt < kGroundKeepPlans) return row;
+    const float at = kGroundStep * static_cast<float>(cell);
+    const glm::vec3 base = route.GetPointAtDistance(at, follower.endOfPathInstruction);
+    const glm::quat h = HeadingAt(route, at, follower.endOfPathInstruction, fixedFacing);
+    // Due again: the same probes against unmoved ground would find the same
+    // floor, so the row counts as checked now without asking.
+    const uint64_t solids = eng::Physics::SolidsStamp(world, groundLayer);
+    if (same && solids == row.solids && base == row.base && h == row.heading && localYz == row.localYz) {
+        row.checkedAt = plans_;
         return row;
+    }
     row.cell = cell;
     row.checkedAt = plans_;
     row.localYz = localYz;
     row.fixedFacing = fixedFacing;
     row.layers = groundLayer;
+    row.base = base;
+    row.heading = h;
+    row.solids = solids;
     row.floor.resize(static_cast<size_t>(lanes));
-    const float at = kGroundStep * static_cast<float>(cell);
-    const glm::vec3 base = route.GetPointAtDistance(at, follower.endOfPathInstruction);
-    const glm::quat h = HeadingAt(route, at, follower.endOfPathInstruction, fixedFacing);
     for (int j = 0; j < lanes; ++j) {
         const float x = PathFollower::kLeftBound + kLaneStep * static_cast<float>(j);
         const glm::vec3 p = base + h * glm::vec3(x, localYz.x, localYz.y);

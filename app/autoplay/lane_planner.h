@@ -11,7 +11,8 @@
 // along the route, offset across it) from their colliders' boxes, cached per
 // object while it stands still. Ground is checked on a fixed grid of route
 // distances and kept for a few plans: the runner moves a fraction of a grid
-// step per frame, so most of the window ahead was already checked.
+// step per frame, so most of the window ahead was already checked. A row
+// due for its check again is only checked if the ground moved since.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/handle.h"
 #include "engine/data/data_types.h"
@@ -73,6 +75,11 @@ private:
         glm::vec2 localYz{0.0f};  // the runner's local height and depth it was checked for
         bool fixedFacing = false;
         eng::LayerMask layers = 0;
+        // Where the lanes were checked from, and the ground's stamp then: with
+        // both unchanged a fresh check would answer the same.
+        glm::vec3 base{0.0f};
+        glm::quat heading{1.0f, 0.0f, 0.0f, 0.0f};
+        uint64_t solids = 0;
         std::vector<uint8_t> floor;
     };
 

@@ -13,6 +13,13 @@ bool Physics::CheckSphere(World& world, glm::vec3 position, float radius, LayerM
     return physics->physicsWorld().CheckSphere(position, radius, mask);
 }
 
+uint64_t Physics::SolidsStamp(World& world, LayerMask mask) {
+    PhysicsSystem* physics = PhysicsSystem::Find(world);
+    if (!physics) return 0;
+    physics->Sync();
+    return physics->physicsWorld().SolidsStamp(mask);
+}
+
 bool Physics::Raycast(World& world, glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask mask,
                       RaycastHit* hit, bool includeTriggers) {
     PhysicsSystem* physics = PhysicsSystem::Find(world);

@@ -4,6 +4,7 @@
 // moved, switched on or off just before. Without a PhysicsSystem they find
 // nothing.
 #include <cmath>
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 #include "engine/physics/layers.h"
@@ -25,6 +26,10 @@ struct Physics {
     // Whether a sphere overlaps an enabled solid collider on a layer in mask;
     // triggers never count, merely touching does not either.
     static bool CheckSphere(World& world, glm::vec3 position, float radius, LayerMask mask);
+    // Unchanged between two reads: no solid collider on a layer in mask came,
+    // went, moved or was switched on or off, so CheckSphere answers as before
+    // at every point. 0 without a PhysicsSystem.
+    static uint64_t SolidsStamp(World& world, LayerMask mask);
     // The nearest hit along the ray within maxDistance (INFINITY: no limit),
     // on a layer in mask; triggers count unless includeTriggers is false.
     static bool Raycast(World& world, glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask mask,

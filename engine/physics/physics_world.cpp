@@ -37,11 +37,15 @@ float InnerRadius(const pi::ShapeKey& key) {
     return a;
 }
 
+// Shared by every world, so a stamp from one world never matches another's.
+uint64_t gSolidStamp = 0;
+
 } // namespace
 
 // ---- Impl ------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl() {
+    solidStamps.fill(++gSolidStamp);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Only active bodies get their bounds refreshed in the step; everything
     // else refreshes its bounds when it is moved. This is what keeps a track of
@@ -96,8 +100,13 @@ void PhysicsWorld::Impl::MarkMovedBodies() {
             slot.collectedTransform = now;
             world.updateSingleAabb(slot.body.get());
             MarkDirty(index);
+            TouchSolids(slot);
         }
     }
+}
+
+void PhysicsWorld::Impl::TouchSolids(const ColliderSlot& slot) {
+    if (!slot.desc.isTrigger) solidStamps[static_cast<size_t>(slot.desc.layer)] = ++gSolidStamp;
 }
 
 void PhysicsWorld::Impl::ClearDirty() {
@@ -189,6 +198,7 @@ void PhysicsWorld::Impl::RemoveNow(ColliderId id) {
     const std::vector<uint32_t> attached = slot->joints;
     for (uint32_t joint : attached) DestroyJoint(joint);
     Extract(*slot);
+    TouchSolids(*slot);
     slot->body.reset();
     shapes.Release(slot->shapeKey);
     if (slot->desc.bodyType == BodyType::Dynamic) std::erase(dynamicSlots, id.index);
@@ -204,6 +214,7 @@ void PhysicsWorld::Impl::DisableNow(ColliderId id) {
     if (!slot || !slot->enabled) return;
     slot->enabled = false;
     Extract(*slot);
+    TouchSolids(*slot);
     MarkDirty(id.index);
 }
 
@@ -278,6 +289,7 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, glm::vec3 position, glm::
         }
     }
     w.Insert(slot);
+    w.TouchSolids(slot);
     w.MarkDirty(index);
     return w.IdOf(index);
 }
@@ -300,8 +312,13 @@ void PhysicsWorld::SetPose(ColliderId id, glm::vec3 position, glm::quat rotation
     btRigidBody* body = slot->body.get();
     const bool fixed = slot->desc.bodyType == BodyType::Static;
     if (fixed && slot->inWorld) w.WakeAround(*slot);
+    const glm::quat unit = glm::normalize(rotation);
+    // Dynamic bodies are compared with what Bullet moved them to, not with the last push.
+    if (slot->desc.bodyType == BodyType::Dynamic || position != slot->position || unit != slot->rotation ||
+        scale != slot->scale)
+        w.TouchSolids(*slot);
     slot->position = position;
-    slot->rotation = glm::normalize(rotation);
+    slot->rotation = unit;
     if (scale != slot->scale) {
         slot->scale = scale;
         w.Reshape(*slot);
@@ -335,6 +352,7 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
     if (slot->inWorld) return; // a disable still waiting for the step to end
     w.Insert(*slot);
     w.AttachJoints(*slot);
+    w.TouchSolids(*slot);
     w.MarkDirty(id.index);
 }
 
@@ -344,7 +362,14 @@ bool PhysicsWorld::IsEnabled(ColliderId id) const {
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
-    if (ColliderSlot* slot = impl_->Find(id)) slot->desc.layer = std::clamp(layer, 0, kLayerCount - 1);
+    ColliderSlot* slot = impl_->Find(id);
+    if (!slot) return;
+    const int clamped = std::clamp(layer, 0, kLayerCount - 1);
+    if (clamped == slot->desc.layer) return;
+    // Gone from one layer's checks, new in the other's.
+    impl_->TouchSolids(*slot);
+    slot->desc.layer = clamped;
+    impl_->TouchSolids(*slot);
 }
 
 void PhysicsWorld::SetBodyType(ColliderId id, BodyType type) {
@@ -372,6 +397,7 @@ void PhysicsWorld::SetBodyType(ColliderId id, BodyType type) {
     // No pose change yet, so no implied velocity to push anything with.
     body->setInterpolationWorldTransform(body->getWorldTransform());
     if (inWorld) w.Insert(*slot);
+    w.TouchSolids(*slot);
     w.MarkDirty(id.index);
 }
 
@@ -422,6 +448,13 @@ void PhysicsWorld::AddForce(ColliderId id, glm::vec3 force) {
     if (!slot || !slot->inWorld) return;
     slot->body->applyCentralForce(ToBt(force));
     slot->body->activate(true);
+}
+
+uint64_t PhysicsWorld::SolidsStamp(LayerMask mask) const {
+    uint64_t latest = 0;
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        if (MaskHasLayer(mask, layer)) latest = std::max(latest, impl_->solidStamps[static_cast<size_t>(layer)]);
+    return latest;
 }
 
 std::vector<ContactEvent> PhysicsWorld::Step(float fixedDt) {

@@ -100,6 +100,12 @@ public:
     // Whether a sphere overlaps any enabled solid collider on a layer in mask;
     // triggers never count, and merely touching (no overlap) does not either.
     bool CheckSphere(glm::vec3 center, float radius, LayerMask mask) const;
+    // Moves on whenever a solid collider on a layer in mask is added, removed,
+    // moved (by a pose or by the step), resized, switched on or off, or taken to
+    // or from such a layer. While it stands still every CheckSphere against
+    // those layers answers as before: a caller may keep its answers. Stamps
+    // of different worlds never match.
+    uint64_t SolidsStamp(LayerMask mask) const;
     // Nearest hit along the ray; maxDistance may be infinity. The direction
     // need not be unit length; a zero direction hits nothing.
     std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,

@@ -1,6 +1,7 @@
 #pragma once
 // The physics world's insides: Bullet objects and the slot tables behind the
 // ids. Internal to engine/physics.
+#include <array>
 #include <btBulletDynamicsCommon.h>
 #include <memory>
 #include <vector>
@@ -79,6 +80,9 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> dirtySlots;
     std::vector<uint8_t> dirtyMarks; // by slot index
     physics_internal::TriggerContacts contacts;
+    // By layer: a stamp taken when a solid collider on it last came, went,
+    // moved or was switched on or off (see SolidsStamp).
+    std::array<uint64_t, kLayerCount> solidStamps{};
 
     // Requests made while Bullet is stepping wait for the step to end.
     bool stepping = false;
@@ -97,6 +101,8 @@ struct PhysicsWorld::Impl {
     }
 
     void MarkDirty(uint32_t index);
+    // Call for every change of a collider that a sphere check could notice.
+    void TouchSolids(const physics_internal::ColliderSlot& slot);
     bool IsDirty(uint32_t index) const { return dirtyMarks[index] != 0; }
     void MarkMovedBodies(); // also refreshes their bounds, which Bullet left as they were before the move
     void ClearDirty();
