@@ -1,5 +1,7 @@
 #include "engine/render/gl_texture_store.h"
 
+#include <algorithm>
+
 namespace eng {
 
 GlTextureStore::GlTextureStore() {
@@ -40,6 +42,30 @@ GLuint GlTextureStore::Get(TextureId id) const {
     return textures_[id];
 }
 
+namespace {
+
+// The next level of a mip chain: each texel the mean of (up to) 2x2 texels of
+// the level above, rounded. The data is premultiplied, so a plain mean is the
+// right blend of colour and coverage.
+void HalveLevel(const std::vector<uint8_t>& from, int w, int h, std::vector<uint8_t>& to, int& nw, int& nh) {
+    nw = std::max(w / 2, 1);
+    nh = std::max(h / 2, 1);
+    to.resize(size_t(nw) * size_t(nh) * 4);
+    for (int y = 0; y < nh; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        const uint8_t* row0 = &from[size_t(y0) * size_t(w) * 4];
+        const uint8_t* row1 = &from[size_t(y1) * size_t(w) * 4];
+        uint8_t* out = &to[size_t(y) * size_t(nw) * 4];
+        for (int x = 0; x < nw; ++x) {
+            const size_t x0 = size_t(std::min(2 * x, w - 1)) * 4, x1 = size_t(std::min(2 * x + 1, w - 1)) * 4;
+            for (size_t c = 0; c < 4; ++c)
+                out[size_t(x) * 4 + c] = uint8_t((row0[x0 + c] + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
+        }
+    }
+}
+
+} // namespace
+
 void GlTextureStore::Upload(GLuint texture, int width, int height, const uint8_t* rgba) {
     // An empty image (say, the text "") becomes one transparent texel, so it can still be drawn.
     static const uint8_t kClear[4] = {0, 0, 0, 0};
@@ -59,7 +85,19 @@ void GlTextureStore::Upload(GLuint texture, int width, int height, const uint8_t
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here rather than by glGenerateMipmap: a
+    // software driver draws each level with a blit shader it compiles on the
+    // spot, which made every texture of the interface cost milliseconds at
+    // start-up. A 2x2 mean of a few interface images is microseconds.
+    int level = 0, w = width, h = height;
+    while (w > 1 || h > 1) {
+        int nw = 0, nh = 0;
+        HalveLevel(scratch_, w, h, mipScratch_, nw, nh);
+        scratch_.swap(mipScratch_);
+        w = nw;
+        h = nh;
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -28,6 +28,7 @@ private:
 
     std::vector<GLuint> textures_; // indexed by TextureId; slot 0 is white
     std::vector<uint8_t> scratch_;
+    std::vector<uint8_t> mipScratch_;
 };
 
 } // namespace eng

@@ -15,17 +15,36 @@ namespace {
 using DistanceFn = std::function<float(glm::vec2)>;
 using ShadeFn = std::function<float(glm::vec2)>; // 0..1 brightness of the covered part
 
-PixelBuffer Rasterize(int w, int h, const DistanceFn& distance, const ShadeFn& shade = {}) {
-    PixelBuffer img;
-    img.width = std::max(w, 1);
-    img.height = std::max(h, 1);
-    img.rgba.assign(size_t(img.width) * size_t(img.height) * 4, 0);
-    for (int y = 0; y < img.height; ++y) {
-        for (int x = 0; x < img.width; ++x) {
-            glm::vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+// Fills the pixels of [x0, x1) x [y0, y1). Every shape's distance grows by at
+// most the distance moved, so one distance at a block's centre settles the
+// whole block when the edge is farther away than the block reaches: outside
+// stays clear, inside is fully covered. Blocks the edge runs through are
+// split, down to a few pixels measured one by one, so the cost follows the
+// outline's length rather than the area (a polygon's distance walks all its
+// edges: a large many-pointed star measured everywhere was most of start-up).
+void Cover(PixelBuffer& img, int x0, int y0, int x1, int y1, const DistanceFn& distance, const ShadeFn& shade) {
+    constexpr int kSmallest = 4;
+    constexpr float kSlack = 0.05f; // well above float error at interface sizes
+    // Pixel centres run from x0 + 0.5 to x1 - 0.5.
+    const glm::vec2 centre(float(x0 + x1) * 0.5f, float(y0 + y1) * 0.5f);
+    const float reach = 0.5f * glm::length(glm::vec2(float(x1 - x0 - 1), float(y1 - y0 - 1)));
+    const float d = distance(centre);
+    if (d - reach >= 0.5f + kSlack) return;
+    const bool inside = d + reach <= -0.5f - kSlack;
+    if (!inside && (x1 - x0 > kSmallest || y1 - y0 > kSmallest)) {
+        const int xm = x1 - x0 > kSmallest ? (x0 + x1) / 2 : x1, ym = y1 - y0 > kSmallest ? (y0 + y1) / 2 : y1;
+        Cover(img, x0, y0, xm, ym, distance, shade);
+        if (xm < x1) Cover(img, xm, y0, x1, ym, distance, shade);
+        if (ym < y1) Cover(img, x0, ym, xm, y1, distance, shade);
+        if (xm < x1 && ym < y1) Cover(img, xm, ym, x1, y1, distance, shade);
+        return;
+    }
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const glm::vec2 p(float(x) + 0.5f, float(y) + 0.5f);
             // A signed distance of half a pixel either side of the edge spreads
             // the edge over one pixel: cheap and good enough at interface sizes.
-            float coverage = std::clamp(0.5f - distance(p), 0.0f, 1.0f);
+            const float coverage = inside ? 1.0f : std::clamp(0.5f - distance(p), 0.0f, 1.0f);
             if (coverage <= 0.0f) continue;
             float brightness = shade ? std::clamp(shade(p), 0.0f, 1.0f) : 1.0f;
             uint8_t* out = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
@@ -34,24 +53,35 @@ PixelBuffer Rasterize(int w, int h, const DistanceFn& distance, const ShadeFn& s
             out[3] = uint8_t(std::lround(coverage * 255.0f));
         }
     }
+}
+
+PixelBuffer Rasterize(int w, int h, const DistanceFn& distance, const ShadeFn& shade = {}) {
+    PixelBuffer img;
+    img.width = std::max(w, 1);
+    img.height = std::max(h, 1);
+    img.rgba.assign(size_t(img.width) * size_t(img.height) * 4, 0);
+    Cover(img, 0, 0, img.width, img.height, distance, shade);
     return img;
 }
 
-float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+// Squared, so a polygon takes one square root per pixel rather than one per edge.
+float SegmentDistance2(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     glm::vec2 ab = b - a;
     float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.0f, 1.0f);
-    return glm::length(p - (a + ab * t));
+    glm::vec2 q = p - (a + ab * t);
+    return glm::dot(q, q);
 }
 
 // Negative inside. Even-odd inside test, so the polygon may be concave (stars).
 float PolygonDistance(glm::vec2 p, const std::vector<glm::vec2>& poly) {
-    float d = 1e30f;
+    float d2 = 1e30f;
     bool inside = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
         const glm::vec2 a = poly[j], b = poly[i];
-        d = std::min(d, SegmentDistance(p, a, b));
+        d2 = std::min(d2, SegmentDistance2(p, a, b));
         if ((b.y > p.y) != (a.y > p.y) && p.x < (a.x - b.x) * (p.y - b.y) / (a.y - b.y) + b.x) inside = !inside;
     }
+    const float d = std::sqrt(d2);
     return inside ? -d : d;
 }
 
