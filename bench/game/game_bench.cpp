@@ -134,30 +134,55 @@ eng::WindowOptions WindowOf(int width, int height) {
 }
 
 // From opening the window to the first frame on screen: window and GL
-// context, renderer, services, assets, scene, one frame, the swap.
+// context, renderer, services, assets, scene, one frame, the swap. The
+// counters split the figure into those steps (means over the iterations);
+// first_ms is the first iteration alone, which also pays for loading the GL
+// driver into the process.
 void BM_ColdStartWindowed(benchmark::State& state) {
     pip::LinkEngineComponents();
+    double windowMs = 0, rendererMs = 0, startMs = 0, frameMs = 0, firstMs = -1;
+    auto lap = [](Clock::time_point& t) {
+        const auto now = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - t).count();
+        t = now;
+        return ms;
+    };
     for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto t = t0;
         auto window = eng::Window::Create(WindowOf(540, 960));
         if (!window) {
             state.SkipWithError("no window (run under xvfb-run)");
             return;
         }
+        windowMs += lap(t);
         auto renderer = eng::Renderer::CreateGles();
-        Game game;
-        if (!renderer->Ok() || !game.Start(BotOptions(false), renderer.get())) {
+        rendererMs += lap(t);
+        auto game = std::make_unique<Game>();
+        if (!renderer->Ok() || !game->Start(BotOptions(false), renderer.get())) {
             state.SkipWithError("the game did not start");
             return;
         }
-        eng::RenderSystem* rs = eng::RenderSystem::Install(game.host.world(), *renderer);
+        startMs += lap(t);
+        eng::RenderSystem* rs = eng::RenderSystem::Install(game->host.world(), *renderer);
         rs->SetDrawableSize(window->DrawableSize());
-        eng::RunFrame(game.host.world(), kDt, &game.input);
+        eng::RunFrame(game->host.world(), kDt, &game->input);
         window->Swap();
-        state.PauseTiming();
+        frameMs += lap(t);
+        if (firstMs < 0) firstMs = std::chrono::duration<double, std::milli>(t - t0).count();
         // Torn down outside the figure, in the order the app uses.
-        game.session.reset();
+        state.PauseTiming();
+        game.reset();
+        renderer.reset();
+        window.reset();
         state.ResumeTiming();
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["window_ms"] = windowMs / n;
+    state.counters["renderer_ms"] = rendererMs / n;
+    state.counters["start_ms"] = startMs / n;
+    state.counters["frame_ms"] = frameMs / n;
+    state.counters["first_ms"] = firstMs;
 }
 BENCHMARK(BM_ColdStartWindowed)->Unit(benchmark::kMillisecond)->Iterations(5);
 
