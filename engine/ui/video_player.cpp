@@ -9,21 +9,41 @@
 
 namespace eng {
 
+struct VideoPlayback {
+    std::unique_ptr<VideoDecoder> decoder;
+    std::shared_ptr<Sprite> frame;
+};
+
 VideoPlayer::VideoPlayer() = default;
-VideoPlayer::~VideoPlayer() = default;
+VideoPlayer::~VideoPlayer() { Park(); }
+
+void VideoPlayer::Park() {
+    // Only looping clips: a once-through player must start from the top.
+    if (!decoder_ || !opened_ || !loop || opened_->idle) return;
+    opened_->idle = std::make_shared<VideoPlayback>(VideoPlayback{std::move(decoder_), frame_});
+}
 
 Image* VideoPlayer::Target() const {
     if (Image* i = targetImage.Get()) return i;
     return object().GetComponent<Image>();
 }
 
-bool VideoPlayer::OpenClip() {
+bool VideoPlayer::OpenClip(bool resume) {
+    if (opened_ != clip.asset) Park();
     opened_ = clip.asset;
     played_ = 0;
     decoder_.reset();
     if (!opened_) {
         error_ = "no clip";
         return false;
+    }
+    if (resume && loop && opened_->idle) {
+        std::shared_ptr<VideoPlayback> idle = std::move(opened_->idle);
+        error_.clear();
+        decoder_ = std::move(idle->decoder);
+        frame_ = std::move(idle->frame);
+        if (Image* img = Target(); img && img->sprite.asset != frame_) img->SetSprite(frame_);
+        return true;
     }
     auto d = std::make_unique<VideoDecoder>();
     if (!d->Open(opened_->path)) {
@@ -58,7 +78,7 @@ void VideoPlayer::Start() {
 
 void VideoPlayer::Play() {
     wantPlay_ = true;
-    if (clip.asset != opened_ || !decoder_) OpenClip();
+    if (clip.asset != opened_ || !decoder_) OpenClip(/*resume=*/true);
     playing_ = decoder_ != nullptr;
 }
 
@@ -77,7 +97,7 @@ double VideoPlayer::playheadSeconds() const { return decoder_ ? decoder_->Playhe
 
 void VideoPlayer::Update() {
     if (clip.asset != opened_) {
-        OpenClip();
+        OpenClip(/*resume=*/true);
         playing_ = decoder_ && (wantPlay_ || playOnAwake);
     }
     if (!playing_ || !decoder_) return;

@@ -16,10 +16,17 @@ class Image;
 class VideoDecoder;
 struct Sprite;
 
+struct VideoPlayback;
+
 // A video file, by the path the asset library found for it.
 struct VideoClip {
     std::string name;
     std::string path;
+    // A looping clip's open decoder and picture, left by the player that last
+    // showed it when that player went (every level reload rebuilds the
+    // interface). The next player of the clip goes on with it instead of
+    // opening and decoding the file again.
+    std::shared_ptr<VideoPlayback> idle{};
 };
 
 class VideoPlayer : public Behaviour {
@@ -48,7 +55,11 @@ public:
     void Update() override;
 
 private:
-    bool OpenClip();
+    // resume: take over the clip's idle decoder when there is one (a new
+    // player, or a switch of clips); otherwise the clip starts from the top.
+    bool OpenClip(bool resume = false);
+    // Leaves a looping clip's decoder with the clip for the next player.
+    void Park();
     void ShowFrame();
     Image* Target() const;
 

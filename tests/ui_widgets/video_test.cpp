@@ -75,5 +75,47 @@ TEST(UiVideo, AMissingFileLeavesTheImageAloneAndSaysSoOnce) {
     EXPECT_EQ(lines, 1);
 }
 
+// Every level reload rebuilds the interface: the next player of a looping clip
+// goes on with the decoder and picture the last one left, rather than opening
+// the file again; a once-through player and Stop still start from the top.
+TEST(UiVideo, ALoopingClipGoesOnInTheNextPlayerOfIt) {
+    testing::UiScene s;
+    auto clip = std::make_shared<VideoClip>(VideoClip{"promo", kClip});
+    auto addPlayer = [&](const std::string& name, bool loop) {
+        Image& image = s.ImageWidget(name, nullptr, {0, 0}, {540, 960});
+        auto& player = image.object().AddComponent<VideoPlayer>();
+        player.loop = loop;
+        player.clip.asset = clip;
+        return &player;
+    };
+    VideoPlayer* first = addPlayer("First", true);
+    s.Frames(30);
+    ASSERT_TRUE(first->isPlaying());
+    const double leftAt = first->playheadSeconds();
+    ASSERT_GT(leftAt, 0.3);
+    const Sprite* picture = first->object().GetComponent<Image>()->sprite.get();
+    s.world.Destroy(&first->object());
+    s.Frame();
+    ASSERT_TRUE(clip->idle) << "the looping clip keeps its decoder when its player goes";
+
+    VideoPlayer* next = addPlayer("Next", true);
+    s.Frame();
+    EXPECT_TRUE(next->isPlaying());
+    EXPECT_FALSE(clip->idle) << "taken over, not shared";
+    EXPECT_EQ(next->object().GetComponent<Image>()->sprite.get(), picture) << "the same picture shows at once";
+    EXPECT_GT(next->playheadSeconds(), leftAt) << "goes on where the last player was";
+    next->Stop();
+    EXPECT_EQ(next->playheadSeconds(), 0.0) << "Stop still rewinds";
+
+    s.world.Destroy(&next->object());
+    s.Frame();
+    ASSERT_TRUE(clip->idle);
+    VideoPlayer* once = addPlayer("Once", false);
+    s.Frame();
+    EXPECT_TRUE(once->isPlaying());
+    EXPECT_LT(once->playheadSeconds(), 0.1) << "a once-through player starts from the top";
+    EXPECT_TRUE(clip->idle) << "and leaves the idle decoder alone";
+}
+
 } // namespace
 } // namespace eng
