@@ -109,6 +109,51 @@ void PhysicsWorld::Impl::TouchSolids(const ColliderSlot& slot) {
     if (!slot.desc.isTrigger) solidStamps[static_cast<size_t>(slot.desc.layer)] = ++gSolidStamp;
 }
 
+// A kinematic trigger takes part in no pair and pushes nothing: Bullet only
+// ever derives its velocity from its last two poses and refreshes its bounds,
+// a few hundred times a step for a track of coins and buttons mostly at rest.
+// Two steps after its last move its velocity is that of a body at rest, the
+// same every further step would compute; asleep it keeps that value and its
+// bounds (moves refresh those in SetPose), and a move wakes it again.
+void PhysicsWorld::Impl::ListKinematicTrigger(uint32_t index) {
+    ColliderSlot& slot = slots[index];
+    slot.stillSteps = 0;
+    slot.resting = false;
+    if (slot.listedKinematicTrigger) return;
+    slot.listedKinematicTrigger = true;
+    kinematicTriggers.push_back(index);
+}
+
+void PhysicsWorld::Impl::RestKinematicTriggers() {
+    std::erase_if(kinematicTriggers, [&](uint32_t index) {
+        ColliderSlot& slot = slots[index];
+        if (!slot.alive || !slot.desc.isTrigger || slot.desc.bodyType != BodyType::Kinematic) {
+            slot.listedKinematicTrigger = false;
+            slot.resting = false;
+            return true;
+        }
+        if (slot.inWorld && !slot.resting && slot.stillSteps >= 2) {
+            slot.resting = true;
+            slot.body->forceActivationState(ISLAND_SLEEPING);
+        }
+        return false;
+    });
+}
+
+void PhysicsWorld::Impl::CountStillSteps() {
+    for (uint32_t index : kinematicTriggers) {
+        ColliderSlot& slot = slots[index];
+        if (slot.inWorld && !slot.resting && slot.stillSteps < 2) ++slot.stillSteps;
+    }
+}
+
+void PhysicsWorld::Impl::Unrest(ColliderSlot& slot) {
+    slot.stillSteps = 0;
+    if (!slot.resting) return;
+    slot.resting = false;
+    slot.body->forceActivationState(DISABLE_DEACTIVATION);
+}
+
 void PhysicsWorld::Impl::ClearDirty() {
     for (uint32_t index : dirtySlots) dirtyMarks[index] = 0;
     dirtySlots.clear();
@@ -126,6 +171,8 @@ void PhysicsWorld::Impl::Insert(ColliderSlot& slot) {
         break; // Bullet puts static bodies to sleep on insertion
     case BodyType::Kinematic:
         body->forceActivationState(DISABLE_DEACTIVATION);
+        slot.resting = false;
+        slot.stillSteps = 0;
         break;
     case BodyType::Dynamic:
         // A body taken out while asleep would otherwise hang in the air.
@@ -289,6 +336,7 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, glm::vec3 position, glm::
         }
     }
     w.Insert(slot);
+    if (desc.isTrigger && desc.bodyType == BodyType::Kinematic) w.ListKinematicTrigger(index);
     w.TouchSolids(slot);
     w.MarkDirty(index);
     return w.IdOf(index);
@@ -313,10 +361,10 @@ void PhysicsWorld::SetPose(ColliderId id, glm::vec3 position, glm::quat rotation
     const bool fixed = slot->desc.bodyType == BodyType::Static;
     if (fixed && slot->inWorld) w.WakeAround(*slot);
     const glm::quat unit = glm::normalize(rotation);
+    const bool moved = position != slot->position || unit != slot->rotation || scale != slot->scale;
     // Dynamic bodies are compared with what Bullet moved them to, not with the last push.
-    if (slot->desc.bodyType == BodyType::Dynamic || position != slot->position || unit != slot->rotation ||
-        scale != slot->scale)
-        w.TouchSolids(*slot);
+    if (slot->desc.bodyType == BodyType::Dynamic || moved) w.TouchSolids(*slot);
+    if (moved && slot->desc.bodyType == BodyType::Kinematic) w.Unrest(*slot);
     slot->position = position;
     slot->rotation = unit;
     if (scale != slot->scale) {
@@ -397,6 +445,8 @@ void PhysicsWorld::SetBodyType(ColliderId id, BodyType type) {
     // No pose change yet, so no implied velocity to push anything with.
     body->setInterpolationWorldTransform(body->getWorldTransform());
     if (inWorld) w.Insert(*slot);
+    if (type == BodyType::Kinematic && slot->desc.isTrigger) w.ListKinematicTrigger(id.index);
+    else slot->resting = false;
     w.TouchSolids(*slot);
     w.MarkDirty(id.index);
 }
@@ -462,7 +512,11 @@ std::vector<ContactEvent> PhysicsWorld::Step(float fixedDt) {
     w.stepping = true;
     // maxSubSteps 0: exactly one step of fixedDt, no accumulator and no
     // interpolation; the caller's clock owns the fixed step.
-    if (fixedDt > 0.0f && std::isfinite(fixedDt)) w.world.stepSimulation(fixedDt, 0, fixedDt);
+    if (fixedDt > 0.0f && std::isfinite(fixedDt)) {
+        w.RestKinematicTriggers();
+        w.world.stepSimulation(fixedDt, 0, fixedDt);
+        w.CountStillSteps();
+    }
     w.stepping = false;
     // Swap first: a removal may cascade into further requests.
     std::vector<Impl::Deferred> deferred;

@@ -42,6 +42,11 @@ struct ColliderSlot {
     btTransform collectedTransform = btTransform::getIdentity(); // dynamic: as seen by the last collection
     std::unique_ptr<btRigidBody> body;
     std::vector<uint32_t> joints; // joint slot indices
+    // Kinematic triggers: steps since the pose last changed (up to 2), and
+    // whether Bullet has been told to leave the body alone (see RestKinematicTriggers).
+    uint8_t stillSteps = 0;
+    bool resting = false;
+    bool listedKinematicTrigger = false;
 };
 
 struct JointSlot {
@@ -74,6 +79,9 @@ struct PhysicsWorld::Impl {
     std::vector<physics_internal::JointSlot> joints;
     std::vector<uint32_t> freeJoints;
     std::vector<uint32_t> dynamicSlots; // alive dynamic bodies, for the moved check
+    // Kinematic triggers, for the resting check; may hold slots that no longer
+    // are one until the next check drops them.
+    std::vector<uint32_t> kinematicTriggers;
     // Slots whose pose, shape or presence changed since the last contact
     // collection: only their contacts are computed again. The marks sit apart
     // from the slots so that walking hundreds of resting contacts stays in cache.
@@ -105,6 +113,12 @@ struct PhysicsWorld::Impl {
     void TouchSolids(const physics_internal::ColliderSlot& slot);
     bool IsDirty(uint32_t index) const { return dirtyMarks[index] != 0; }
     void MarkMovedBodies(); // also refreshes their bounds, which Bullet left as they were before the move
+    void ListKinematicTrigger(uint32_t index);
+    // Before a step: kinematic triggers that stood still for two steps sleep.
+    void RestKinematicTriggers();
+    // After a step that ran: the awake ones count it.
+    void CountStillSteps();
+    void Unrest(physics_internal::ColliderSlot& slot);
     void ClearDirty();
 
     void Insert(physics_internal::ColliderSlot& slot);
