@@ -74,7 +74,6 @@ public:
     bool TapButton(std::string_view operation);
     // Taps the button on the object at `path`; false when it is not up or covered.
     bool TapButtonOn(std::string_view path);
-    void PointerDown(glm::vec2 p) { input_.Down(p); }
     void PointerUp(glm::vec2 p) { input_.Up(p); }
 
     // Draws from now on; the picture of the last frame is then read back.

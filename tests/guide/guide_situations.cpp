@@ -59,7 +59,7 @@ bool ReachStart(GuideRun& run, std::string& why) {
     return run.Draw() || Fail(why, "drawing failed");
 }
 
-// A few seconds into the first level: the runner on the straight, the level
+// A second into the first level: the runner on the straight, the level
 // label, the coin count and the brain gauge at the top.
 bool ReachRun(GuideRun& run, std::string& why) {
     if (!WaitForPlay(run, why)) return false;
@@ -126,7 +126,7 @@ bool ReachLost(GuideRun& run, std::string& why) {
 }
 
 // The settings panel opened from the start screen's gear: three switches and
-// three link buttons. The game stands still behind it.
+// three link buttons. The tap pauses the game behind it.
 bool ReachSettings(GuideRun& run, std::string& why) {
     run.RunSeconds(0.5f);
     if (!run.TapButton("ShowSettingsPanelPanel")) return Fail(why, "no settings button to tap");
