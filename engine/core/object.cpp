@@ -14,7 +14,7 @@ Object::~Object() {
     SlotTable::Global().Remove(slot_);
 }
 
-bool Object::activeInHierarchy() const {
+bool Object::WalkActive() const {
     for (const Transform* t = &transform_; t; t = t->parent())
         if (!t->object().activeSelf_) return false;
     return true;
@@ -24,6 +24,7 @@ void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    HierarchyChanged();
     const bool now = activeInHierarchy();
     if (was != now) world_->ActivityChanged(*this, now);
 }

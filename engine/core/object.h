@@ -42,7 +42,15 @@ public:
     static uint64_t LayerChanges() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Cached: walked again only after some object anywhere was switched on or
+    // off or changed parent (see HierarchyChanged).
+    bool activeInHierarchy() const {
+        if (activeStamp_ != activityStamp_) {
+            activeCached_ = WalkActive();
+            activeStamp_ = activityStamp_;
+        }
+        return activeCached_;
+    }
     void SetActive(bool active);
     bool pendingDestroy() const { return pendingDestroy_; }
 
@@ -100,10 +108,14 @@ public:
 
     // Called by Transform::SetParent when activity may have changed.
     void OnHierarchyActivityMaybeChanged(bool wasActiveInHierarchy);
+    // Every change of activeSelf or of a parent link must call this, before
+    // anything reads activeInHierarchy again.
+    static void HierarchyChanged() { ++activityStamp_; }
 
 private:
     friend class World;
     Component& Attach(std::unique_ptr<Component> c);
+    bool WalkActive() const;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (includeInactive || activeInHierarchy())
@@ -119,6 +131,10 @@ private:
     int layer_ = 0;
     static inline uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
+    // activityStamp_ starts above every object's stamp: a new object walks once.
+    static inline uint64_t activityStamp_ = 1;
+    mutable uint64_t activeStamp_ = 0;
+    mutable bool activeCached_ = true;
     bool pendingDestroy_ = false;
     bool keepAcrossLoads_ = false;
     bool dead_ = false;

@@ -105,6 +105,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Object::HierarchyChanged();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -118,6 +119,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    Object::HierarchyChanged();
     if (worldPositionStays) {
         if (parent_) {
             localPosition_ = glm::vec3(parent_->worldToLocal() * glm::vec4(wp, 1.0f));

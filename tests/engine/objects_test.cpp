@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,53 @@ TEST(Objects, ActivationDrivesEnableDisableAndLateAwake) {
     parent->SetActive(true);
     RunFrame(w, 1 / 60.f);
     EXPECT_EQ(CountOf(j, "c:start"), 1);
+}
+
+// activeInHierarchy is cached: after every change each object is read again
+// with the caches warm from the step before, and compared with a walk up the
+// parents done here. Tree: a > b > c, d > e, f alone; two worlds share the
+// cache's stamp.
+TEST(Objects, CachedActivityFollowsEveryActivationAndReparenting) {
+    World w, other;
+    Object* a = w.CreateObject("a");
+    Object* b = w.CreateObject("b", a);
+    Object* c = w.CreateObject("c", b);
+    Object* d = w.CreateObject("d");
+    Object* e = w.CreateObject("e", d);
+    Object* f = other.CreateObject("f");
+    Object* all[] = {a, b, c, d, e, f};
+    auto walked = [](const Object* o) {
+        for (; o; o = o->parent())
+            if (!o->activeSelf()) return false;
+        return true;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}},
+        {"root off", [&] { a->SetActive(false); }},
+        {"middle off under an inactive root", [&] { b->SetActive(false); }},
+        {"root on, middle still off", [&] { a->SetActive(true); }},
+        {"leaf moved under the active tree", [&] { c->transform().SetParent(&e->transform()); }},
+        {"that tree's root off", [&] { d->SetActive(false); }},
+        {"leaf taken to the root", [&] { c->transform().SetParent(nullptr); }},
+        {"inactive tree put under the other", [&] { d->transform().SetParent(&a->transform()); }},
+        {"it comes on under an active root", [&] { d->SetActive(true); }},
+        {"middle moved under the leaf, then the leaf off", [&] { b->transform().SetParent(&c->transform()); c->SetActive(false); }},
+        {"the other world's object off", [&] { f->SetActive(false); }},
+        {"off and on again", [&] { c->SetActive(true); a->SetActive(false); a->SetActive(true); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (const Object* o : all) EXPECT_EQ(o->activeInHierarchy(), walked(o)) << o->name();
+    }
+    Object* late = w.CreateObject("late", b);
+    EXPECT_EQ(late->activeInHierarchy(), walked(late));
+    b->SetActive(true);
+    EXPECT_EQ(late->activeInHierarchy(), walked(late));
 }
 
 TEST(Objects, TransformHierarchyAndReparenting) {
