@@ -59,12 +59,15 @@ bool VideoEncoder::Open(const std::string& path, int width, int height, int fram
     v.codec->pix_fmt = AV_PIX_FMT_YUV420P;
     v.codec->time_base = AVRational{1, framesPerSecond};
     v.codec->framerate = AVRational{framesPerSecond, 1};
-    v.codec->gop_size = framesPerSecond; // a key frame a second keeps seeking (looping) cheap
+    // The player only ever seeks back to the first frame (to loop), so one
+    // key frame at the start does; the clips are shorter than this.
+    v.codec->gop_size = framesPerSecond * 4;
     v.codec->max_b_frames = 0;
-    // Fixed quantiser: flat colours compress to almost nothing, and a low
-    // quantiser keeps the shapes' edges clean.
+    // Fixed quantiser: flat colours compress to almost nothing. 5 keeps the
+    // shapes' edges clean and the gradients free of bands at the size the
+    // interface shows them; the encoder takes it from each frame's quality.
     v.codec->flags |= AV_CODEC_FLAG_QSCALE;
-    v.codec->global_quality = FF_QP2LAMBDA * 3;
+    v.codec->global_quality = FF_QP2LAMBDA * 5;
     if (v.format->oformat->flags & AVFMT_GLOBALHEADER) v.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     rc = avcodec_open2(v.codec, encoder, nullptr);
     if (rc < 0) return Fail("cannot start the MPEG-4 encoder", rc);
@@ -117,6 +120,7 @@ bool VideoEncoder::AddFrame(const std::vector<uint8_t>& rgba) {
     int strides[1] = {v.width * 4};
     sws_scale(v.scaler, planes, strides, 0, v.height, v.frame->data, v.frame->linesize);
     v.frame->pts = v.nextPts++;
+    v.frame->quality = v.codec->global_quality; // unset, the encoder uses its finest quantiser
     rc = avcodec_send_frame(v.codec, v.frame);
     if (rc < 0) return Fail("cannot encode a frame", rc);
     return Drain(false);
