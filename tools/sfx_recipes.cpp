@@ -130,29 +130,32 @@ Sound DominoTap() {
     return s;
 }
 
-// A cheerful 2-second loop at 120 bpm (one bar of C, Am, F, G, a chord a
-// beat): kick and hat, a bouncing bass, chord stabs and a plucked line on
-// the chords' own notes. Tails past the end are folded back to the start so
-// the loop joins cleanly. One bar rather than two keeps the file half the size.
+// A cheerful 4-second loop at 120 bpm (two bars of C, Am, F, G): kick and
+// hat, a bouncing bass, chord stabs and a pentatonic plucked line. Tails
+// past the end are folded back to the start so the loop joins cleanly.
 Sound MusicLoop() {
     constexpr float beat = 0.5f;
-    constexpr float length = 4 * beat;
+    constexpr float length = 8 * beat;
     Sound s(length + 1.0f);
     const int roots[] = {48, 45, 41, 43}; // C2-ish roots of C, Am, F, G
     const int thirds[] = {4, 3, 4, 4};
-    for (int b = 0; b < 4; ++b) {
+    for (int b = 0; b < 8; ++b) {
         float t = b * beat;
         s.AddTone(t, 0.18f, {.hz = 130, .endHz = 45, .amp = 0.55f, .attack = 0.001f, .decay = 0.07f});
         s.AddNoise(t + beat / 2, 0.05f, {.amp = 0.12f, .attack = 0.0005f, .decay = 0.012f, .lowHz = 16000, .highHz = 7000});
-        int root = roots[b];
+        int chord = b / 2;
+        int root = roots[chord];
         s.AddTone(t, beat * 0.45f, {.hz = NoteHz(root), .amp = 0.3f, .decay = 0.12f, .wave = Wave::Saw});
         s.AddTone(t + beat / 2, beat * 0.45f, {.hz = NoteHz(root + 12), .amp = 0.22f, .decay = 0.1f, .wave = Wave::Saw});
-        for (int interval : {12, 12 + thirds[b], 19})
-            s.AddTone(t + beat / 2, 0.25f, {.hz = NoteHz(root + 12 + interval), .amp = 0.08f, .decay = 0.08f, .wave = Wave::Square});
+        if (b % 2 == 1) {
+            for (int interval : {12, 12 + thirds[chord], 19})
+                s.AddTone(t + beat / 2, 0.25f, {.hz = NoteHz(root + 12 + interval), .amp = 0.08f, .decay = 0.08f, .wave = Wave::Square});
+        }
     }
-    // Eighth notes, two on each chord's notes.
-    const int melody[8] = {84, 79, 81, 76, 77, 81, 79, 74};
-    for (int i = 0; i < 8; ++i) {
+    // Two bars of eighth notes; -1 rests.
+    const int melody[16] = {84, -1, 79, 81, 84, -1, 81, 79, 77, -1, 79, 81, 79, 76, 74, -1};
+    for (int i = 0; i < 16; ++i) {
+        if (melody[i] < 0) continue;
         s.AddTone(i * beat / 2, 0.3f, {.hz = NoteHz(melody[i]), .amp = 0.2f, .decay = 0.09f, .wave = Wave::Triangle});
         s.AddTone(i * beat / 2, 0.2f, {.hz = NoteHz(melody[i] + 12), .amp = 0.05f, .decay = 0.05f});
     }
