@@ -17,7 +17,10 @@ void PathHolder::EditBezierPath(const std::function<void(BezierPath&)>& edit) {
 }
 
 void PathHolder::SetGlobalNormalsAngle(float degrees) {
-    EditBezierPath([degrees](BezierPath& p) { p.SetGlobalNormalsAngle(degrees); });
+    if (!bezierPath_) return;
+    bezierPath_->SetGlobalNormalsAngle(degrees);
+    vertexPath_->SetGlobalNormalsAngle(degrees);
+    Notify();
 }
 
 PathHolder::SubscriptionId PathHolder::SubscribeChanged(ChangedHandler handler) {
@@ -32,6 +35,10 @@ void PathHolder::UnsubscribeChanged(SubscriptionId id) {
 
 void PathHolder::Rebuild() {
     vertexPath_.emplace(*bezierPath_, settings_);
+    Notify();
+}
+
+void PathHolder::Notify() {
     if (subscribers_.empty()) return;
     const auto copy = subscribers_;
     for (const Subscriber& s : copy) s.handler();

@@ -40,6 +40,7 @@ public:
 
 private:
     void Rebuild();
+    void Notify();
 
     struct Subscriber {
         SubscriptionId id;

@@ -51,6 +51,11 @@ public:
     float GetClosestDistanceAlongPath(const glm::vec3& position) const;
     glm::vec3 GetClosestPointOnPath(const glm::vec3& position) const;
 
+    // The frames for another global normals angle. Only the normals depend on
+    // it, so the vertices stay and nothing is sampled again (a level sets the
+    // angle right after building its route).
+    void SetGlobalNormalsAngle(float degrees) { BuildNormals(degrees); }
+
 private:
     struct Sample {
         int index;   // first vertex of the edge

@@ -42,5 +42,27 @@ TEST(PathHolder, EditWithoutAPathChangesNothing) {
     EXPECT_EQ(calls, 0);
 }
 
+// A new angle only turns the frames: the holder's path matches one sampled
+// afresh with that angle, vertices, normals and rotations alike.
+TEST(PathHolder, ANewNormalsAngleGivesThePathSampledWithIt) {
+    const std::vector<glm::vec3> anchors = {{0, 0, 0}, {4, 1, 10}, {-3, 2, 22}, {5, 0, 30}};
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        PathHolder holder;
+        holder.SetBezierPath(BezierPath(anchors, closed));
+        holder.SetGlobalNormalsAngle(35.0f);
+        BezierPath turned(anchors, closed);
+        turned.SetGlobalNormalsAngle(35.0f);
+        const VertexPath fresh(turned);
+        const VertexPath& held = holder.path();
+        ASSERT_EQ(held.vertexCount(), fresh.vertexCount());
+        EXPECT_EQ(held.vertices(), fresh.vertices());
+        for (float d = 0.0f; d < fresh.length(); d += fresh.length() / 37.0f) {
+            EXPECT_EQ(held.GetNormalAtDistance(d), fresh.GetNormalAtDistance(d)) << d;
+            EXPECT_EQ(held.GetRotationAtDistance(d), fresh.GetRotationAtDistance(d)) << d;
+        }
+    }
+}
+
 } // namespace
 } // namespace eng
