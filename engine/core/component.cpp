@@ -1,5 +1,10 @@
 #include "engine/core/component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/core/component_cast.h"
+
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -7,6 +12,12 @@ namespace eng {
 
 namespace {
 Component::TypeInfoHook gTypeInfoHook = nullptr;
+}
+
+int component_cast::IdOf(const std::type_info& concrete) {
+    static std::unordered_map<std::type_index, int> ids;
+    auto [it, fresh] = ids.try_emplace(std::type_index(concrete), static_cast<int>(ids.size()));
+    return it->second;
 }
 
 void Component::SetTypeInfoHook(TypeInfoHook hook) { gTypeInfoHook = hook; }

@@ -36,6 +36,8 @@ public:
     const std::string& typeName() const { return typeName_; }
     int executionOrder() const { return executionOrder_; }
     SlotRef Slot() const { return slot_; }
+    // Dense id of the concrete class, given on attaching (-1 before); see component_cast.h.
+    int concreteTypeId() const { return concreteTypeId_; }
 
     // Lifecycle, called by the world. Awake runs once, when the object is first
     // active in the hierarchy; OnEnable/OnDisable follow activity and `enabled`.
@@ -49,6 +51,7 @@ private:
     friend class World;
     Object* object_ = nullptr;
     SlotRef slot_{};
+    int concreteTypeId_ = -1;
     std::string typeName_;
     int executionOrder_ = 0;
     bool enabled_ = true;

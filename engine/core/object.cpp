@@ -52,6 +52,7 @@ Object* Object::FindChild(std::string_view path) const {
 Component& Object::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.object_ = this;
+    ref.concreteTypeId_ = component_cast::IdOf(typeid(ref));
     ref.slot_ = SlotTable::Global().Insert(&ref);
     components_.push_back(std::move(c));
     world_->ComponentAttached(ref);

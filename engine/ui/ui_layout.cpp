@@ -91,7 +91,7 @@ void UiLayout::Run(World& world, glm::vec2 window, std::vector<UiDrawEntry>& out
                 root.blocks = root.blocks && g->blocksRaycasts;
             }
         for (auto& c : o.components())
-            if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->isActiveAndEnabled())
+            if (auto* gr = ComponentCast<Graphic>(c.get(), c->concreteTypeId()); gr && gr->isActiveAndEnabled())
                 out.push_back({gr, Handle<Graphic>(gr), Flatten(root.toScreen), root.rect, root.alpha, root.blocks, s,
                                o.GetComponent<Button>()});
         for (Transform* child : t.children()) Visit(child->object(), root, out);
@@ -140,7 +140,7 @@ void UiLayout::Visit(Object& o, const Chain& parent, std::vector<UiDrawEntry>& o
     const UiAffine flat = Flatten(me.toScreen);
     if (RectTransform* rt = o.GetComponent<RectTransform>()) Store(*rt, me.rect, flat, me.scale);
     for (auto& c : o.components())
-        if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled())
+        if (auto* gr = ComponentCast<Graphic>(c.get(), c->concreteTypeId()); gr && gr->enabled())
             out.push_back({gr, Handle<Graphic>(gr), flat, me.rect, me.alpha, me.blocks, me.scale, button});
     for (Transform* child : t.children()) Visit(child->object(), me, out);
 }
