@@ -77,7 +77,7 @@ void Bot::Tap(glm::vec2 p) {
 }
 
 bool Bot::TapButton(const char* operation) {
-    eng::Button* b = FindButton(world_, operation);
+    eng::Button* b = buttons_.Find(world_, operation);
     if (!b) return false;
     if (phaseSeconds_ < kButtonPauseSeconds || sinceTap_ < kButtonPauseSeconds) return true;
     if (auto p = TapPoint(world_, *b)) Tap(*p);
@@ -90,7 +90,7 @@ void Bot::PlayWon() {
     if (!ui) return;
     if (ui->isLuckWheelClicked) wheelStopped_ = true;
     if (!wheelStopped_) {
-        eng::Button* wheel = FindButton(world_, "LuckWheelClikced");
+        eng::Button* wheel = buttons_.Find(world_, "LuckWheelClikced");
         const eng::RectTransform* pointer = ui->luckWheelController.Get();
         if (wheel && pointer) {
             // The tap lands before the next frame moves the pointer, so the

@@ -15,6 +15,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/autoplay/lane_planner.h"
+#include "app/autoplay/screen_taps.h"
 #include "engine/core/handle.h"
 #include "engine/core/random.h"
 
@@ -68,6 +69,7 @@ private:
     LevelWatch* watch_;
     BotOptions options_;
     LanePlanner planner_;
+    ButtonIndex buttons_;
     eng::Handle<eng::Object> player_;
     int seenLoads_ = -1;
     Phase phase_ = Phase::None;

@@ -8,15 +8,41 @@
 
 namespace pip {
 
+namespace {
+
+bool Answers(const eng::Button& b, std::string_view operation) {
+    if (!b.enabled() || !b.IsInteractable()) return false;
+    for (const auto& binding : b.onClick) {
+        const std::string_view call = binding.call;
+        const size_t dot = call.rfind('.');
+        const std::string_view op = dot == std::string_view::npos ? call : call.substr(dot + 1);
+        if (op == operation) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 eng::Button* FindButton(eng::World& world, std::string_view operation) {
-    for (eng::Button* b : world.FindObjectsOfType<eng::Button>()) {
-        if (!b->enabled() || !b->IsInteractable()) continue;
-        for (const auto& binding : b->onClick) {
-            const std::string_view call = binding.call;
-            const size_t dot = call.rfind('.');
-            const std::string_view op = dot == std::string_view::npos ? call : call.substr(dot + 1);
-            if (op == operation) return b;
-        }
+    for (eng::Button* b : world.FindObjectsOfType<eng::Button>())
+        if (Answers(*b, operation)) return b;
+    return nullptr;
+}
+
+eng::Button* ButtonIndex::Find(eng::World& world, std::string_view operation) {
+    if (world_ != &world || attachments_ != eng::Object::Attachments()) {
+        world_ = &world;
+        attachments_ = eng::Object::Attachments();
+        buttons_.clear();
+        for (eng::Button* b : world.FindObjectsOfType<eng::Button>(true)) buttons_.emplace_back(b);
+    }
+    // The same tests as FindObjectsOfType's: a destroyed button's handle reads empty.
+    for (const eng::Handle<eng::Button>& h : buttons_) {
+        eng::Button* b = h.Get();
+        if (!b) continue;
+        const eng::Object& o = b->object();
+        if (o.pendingDestroy() || !o.activeInHierarchy()) continue;
+        if (Answers(*b, operation)) return b;
     }
     return nullptr;
 }

@@ -55,6 +55,7 @@ Component& Object::Attach(std::unique_ptr<Component> c) {
     ref.concreteTypeId_ = component_cast::IdOf(typeid(ref));
     ref.slot_ = SlotTable::Global().Insert(&ref);
     components_.push_back(std::move(c));
+    ++attachments_;
     world_->ComponentAttached(ref);
     return ref;
 }

@@ -41,6 +41,9 @@ public:
     }
     // Counts SetLayer calls on every object: unchanged means no layer moved.
     static uint64_t LayerChanges() { return layerChanges_; }
+    // Counts components attached to any object: unchanged means every list of
+    // components found by type is still complete (destroyed ones aside).
+    static uint64_t Attachments() { return attachments_; }
 
     bool activeSelf() const { return activeSelf_; }
     // Cached: walked again only after some object anywhere was switched on or
@@ -131,6 +134,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     static inline uint64_t layerChanges_ = 0;
+    static inline uint64_t attachments_ = 0;
     bool activeSelf_ = true;
     // activityStamp_ starts above every object's stamp: a new object walks once.
     static inline uint64_t activityStamp_ = 1;
