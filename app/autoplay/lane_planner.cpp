@@ -148,8 +148,8 @@ const LanePlanner::GroundRow& LanePlanner::GroundAt(eng::World& world, const eng
     for (int j = 0; j < lanes; ++j) {
         const float x = PathFollower::kLeftBound + kLaneStep * static_cast<float>(j);
         const glm::vec3 p = base + h * glm::vec3(x, localYz.x, localYz.y);
-        // The game's own ground check, at the place the runner would stand.
-        row.floor[static_cast<size_t>(j)] = eng::Physics::CheckSphere(world, p, 0.4f, groundLayer) ? 1 : 0;
+        // The game's own ground check (its answers, for less work), at the place the runner would stand.
+        row.floor[static_cast<size_t>(j)] = eng::Physics::CheckSphereQuick(world, p, 0.4f, groundLayer) ? 1 : 0;
     }
     return row;
 }

@@ -13,6 +13,13 @@ bool Physics::CheckSphere(World& world, glm::vec3 position, float radius, LayerM
     return physics->physicsWorld().CheckSphere(position, radius, mask);
 }
 
+bool Physics::CheckSphereQuick(World& world, glm::vec3 position, float radius, LayerMask mask) {
+    PhysicsSystem* physics = PhysicsSystem::Find(world);
+    if (!physics) return false;
+    physics->Sync();
+    return physics->physicsWorld().CheckSphereQuick(position, radius, mask);
+}
+
 uint64_t Physics::SolidsStamp(World& world, LayerMask mask) {
     PhysicsSystem* physics = PhysicsSystem::Find(world);
     if (!physics) return 0;

@@ -26,6 +26,9 @@ struct Physics {
     // Whether a sphere overlaps an enabled solid collider on a layer in mask;
     // triggers never count, merely touching does not either.
     static bool CheckSphere(World& world, glm::vec3 position, float radius, LayerMask mask);
+    // CheckSphere's answers, with boxes tested in closed form (see
+    // PhysicsWorld::CheckSphereQuick): for callers that ask many times a frame.
+    static bool CheckSphereQuick(World& world, glm::vec3 position, float radius, LayerMask mask);
     // Unchanged between two reads: no solid collider on a layer in mask came,
     // went, moved or was switched on or off, so CheckSphere answers as before
     // at every point. 0 without a PhysicsSystem.

@@ -54,6 +54,53 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
 };
 
+// Within this far of touching, or of the sphere's centre reaching a box's
+// inner box, a box is left to Bullet's own test: there the closed form and
+// Bullet's iterative one could round to different answers.
+constexpr float kClosedFormBand = 1e-3f;
+// Bullet shrinks a box's margin for thin boxes (to a tenth of its smallest
+// half extent); below about a millimetre its answers for boxes drift from the
+// exact ones by several millimetres, so boxes that thin are left to it.
+constexpr float kClosedFormMinMargin = 2e-3f;
+
+// The broadphase candidates of CheckSphere, decided box by box in closed form.
+// Bullet's box is its inner box (the half extents less the margin) grown by
+// the margin, and its sphere a point grown by the radius: the two overlap
+// when the centre lies nearer the inner box than margin plus radius.
+struct SphereCandidates : btBroadphaseAabbCallback {
+    QueryFilter filter;
+    btVector3 center;
+    float radius = 0.0f;
+    btCollisionWorld* world = nullptr;
+    btCollisionObject* probeObject = nullptr;
+    SphereProbe* probe = nullptr; // for the pairs left to Bullet
+    bool found = false;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (found) return false;
+        if (!filter.Accepts(proxy)) return true;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE && shape->getMargin() >= kClosedFormMinMargin) {
+            const auto* box = static_cast<const btBoxShape*>(shape);
+            const btVector3 local = object->getWorldTransform().invXform(center);
+            const btVector3& inner = box->getHalfExtentsWithoutMargin();
+            btVector3 nearest = local;
+            nearest.setMax(-inner);
+            nearest.setMin(inner);
+            const float toInner = (local - nearest).length();
+            const float gap = toInner - box->getMargin() - radius;
+            if (toInner > kClosedFormBand && std::fabs(gap) > kClosedFormBand) {
+                found = gap < 0.0f;
+                return !found;
+            }
+        }
+        world->contactPairTest(probeObject, object, *probe);
+        found = probe->found;
+        return !found;
+    }
+};
+
 // Bullet's all-hits callback comes unsorted and without ids; this one records
 // what a RayHit needs and leaves the order to the caller.
 struct EveryRay : btCollisionWorld::RayResultCallback {
@@ -118,6 +165,30 @@ bool PhysicsWorld::CheckSphere(glm::vec3 center, float radius, LayerMask mask) c
     probe.m_collisionFilterMask = kQueryMask;
     impl_->world.contactTest(&probeObject, probe);
     return probe.found;
+}
+
+bool PhysicsWorld::CheckSphereQuick(glm::vec3 center, float radius, LayerMask mask) const {
+    // The same probe and the same broadphase walk as CheckSphere's contact test.
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probeObject;
+    probeObject.setCollisionShape(&sphere);
+    const btTransform at(btQuaternion::getIdentity(), ToBt(center));
+    probeObject.setWorldTransform(at);
+    SphereProbe probe;
+    probe.filter = {impl_.get(), mask, /*includeTriggers=*/false};
+    probe.m_collisionFilterGroup = pi::kGroupQuery;
+    probe.m_collisionFilterMask = kQueryMask;
+    SphereCandidates candidates;
+    candidates.filter = probe.filter;
+    candidates.center = at.getOrigin();
+    candidates.radius = sphere.getRadius();
+    candidates.world = &impl_->world;
+    candidates.probeObject = &probeObject;
+    candidates.probe = &probe;
+    btVector3 lo, hi;
+    sphere.getAabb(at, lo, hi);
+    impl_->broadphase.aabbTest(lo, hi, candidates);
+    return candidates.found;
 }
 
 std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,

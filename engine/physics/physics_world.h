@@ -100,6 +100,10 @@ public:
     // Whether a sphere overlaps any enabled solid collider on a layer in mask;
     // triggers never count, and merely touching (no overlap) does not either.
     bool CheckSphere(glm::vec3 center, float radius, LayerMask mask) const;
+    // The same answers for many times less work: a box is tested in closed
+    // form unless the sphere all but touches it; other shapes, and those
+    // boxes, go through CheckSphere's own test.
+    bool CheckSphereQuick(glm::vec3 center, float radius, LayerMask mask) const;
     // Moves on whenever a solid collider on a layer in mask is added, removed,
     // moved (by a pose or by the step), resized, switched on or off, or taken to
     // or from such a layer. While it stands still every CheckSphere against
