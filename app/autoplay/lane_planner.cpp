@@ -265,12 +265,19 @@ LaneTarget LanePlanner::Plan(eng::World& world, const PathFollower& follower, co
 
     const float speed = std::max(follower.speed, 0.5f);
     const int reach = std::max(1, static_cast<int>(kSideSpeed * (kSliceLength / speed) / kLaneStep));
+    // MoveCost by slice and lanes moved, worked out once a plan rather than in
+    // the innermost loop (the same calls, so the same values).
+    const int costs = reach + 1;
+    moveCost_.resize(static_cast<size_t>(kSlices * costs));
+    for (int k = 0; k < kSlices; ++k)
+        for (int m = 0; m < costs; ++m) moveCost_[static_cast<size_t>(k * costs + m)] = MoveCost(k, m);
     best_ = value_;
     for (int k = kSlices - 2; k >= 0; --k) {
+        const float* cost = &moveCost_[static_cast<size_t>((k + 1) * costs)];
         for (int j = 0; j < lanes; ++j) {
             float bestNext = -1e30f;
             for (int n = std::max(0, j - reach); n <= std::min(lanes - 1, j + reach); ++n)
-                bestNext = std::max(bestNext, best_[(k + 1) * lanes + n] - MoveCost(k + 1, n - j));
+                bestNext = std::max(bestNext, best_[(k + 1) * lanes + n] - cost[std::abs(n - j)]);
             best_[k * lanes + j] = value_[k * lanes + j] + bestNext;
         }
     }

@@ -92,6 +92,7 @@ private:
     std::vector<Item> items_;
     std::vector<float> value_;
     std::vector<float> best_;
+    std::vector<float> moveCost_; // by slice, then lanes moved
     int framesSinceScan_ = 1 << 20;
     std::array<GroundRow, 64> ground_; // by cell, modulo its size: more than the window ahead
     int plans_ = 0;
