@@ -112,6 +112,8 @@ bool ButtonOpensWay(const eng::Object& button) {
 void LanePlanner::Reset() {
     cache_.clear();
     items_.clear();
+    tagged_.clear();
+    taggedAt_ = UINT64_MAX;
     framesSinceScan_ = 1 << 20;
     for (GroundRow& row : ground_) row.cell = INT64_MIN;
 }
@@ -185,10 +187,17 @@ const LanePlanner::Footprint& LanePlanner::FootprintOf(const eng::Object& object
 
 void LanePlanner::ScanItems(eng::World& world, const eng::PathCreator& route, LevelWatch* tags) {
     items_.clear();
-    for (eng::Object* o : world.objects()) {
-        if (o->pendingDestroy() || !o->activeInHierarchy()) continue;
+    // Every object starts untagged, so only a SetTag can add to this list.
+    if (taggedAt_ != eng::Object::TagChanges()) {
+        taggedAt_ = eng::Object::TagChanges();
+        tagged_.clear();
+        for (eng::Object* o : world.objects())
+            if (!o->tag().empty() && o->tag() != "Untagged") tagged_.emplace_back(o);
+    }
+    for (const eng::Handle<eng::Object>& h : tagged_) {
+        eng::Object* o = h.Get();
+        if (!o || o->pendingDestroy() || !o->activeInHierarchy()) continue;
         const std::string& tag = o->tag();
-        if (tag.empty() || tag == "Untagged") continue;
         Kind kind;
         if (tag == "Hit") kind = Kind::Hazard;
         else if (tag == "Fire" || tag == "FirePath") kind = Kind::Burn;

@@ -90,6 +90,9 @@ private:
 
     std::unordered_map<uint64_t, Footprint> cache_;
     std::vector<Item> items_;
+    // The objects with a tag, in creation order, as of the last SetTag anywhere.
+    std::vector<eng::Handle<eng::Object>> tagged_;
+    uint64_t taggedAt_ = UINT64_MAX;
     std::vector<float> value_;
     std::vector<float> best_;
     std::vector<float> moveCost_; // by slice, then lanes moved

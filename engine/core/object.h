@@ -32,7 +32,12 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string t) {
+        tag_ = std::move(t);
+        ++tagChanges_;
+    }
+    // Counts SetTag calls on every object: unchanged means no tag anywhere moved.
+    static uint64_t TagChanges() { return tagChanges_; }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void SetLayer(int layer) {
@@ -135,6 +140,7 @@ private:
     int layer_ = 0;
     static inline uint64_t layerChanges_ = 0;
     static inline uint64_t attachments_ = 0;
+    static inline uint64_t tagChanges_ = 0;
     bool activeSelf_ = true;
     // activityStamp_ starts above every object's stamp: a new object walks once.
     static inline uint64_t activityStamp_ = 1;

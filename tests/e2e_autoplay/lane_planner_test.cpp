@@ -81,3 +81,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace pip
+
+namespace pip {
+namespace {
+
+// The planner keeps its list of tagged objects until a tag changes anywhere:
+// a hazard tagged, made or untagged after the first plans must still steer
+// it once the items are looked for again.
+TEST(LanePlannerTags, SeesTagsGivenAndTakenAfterItsFirstScan) {
+    RunnerScene s;
+    PhysicsScene physics(s.world);
+    const int ground = eng::NameToLayer("Ground");
+    physics.Box("floor", kFullFloor.centre(-0.5f), kFullFloor.size(1.0f), ground);
+    const Span lane{-0.6f, 0.6f, 3.0f, 4.0f};
+    eng::Object* block = s.world.CreateObject("block");
+    block->transform().SetPosition(lane.centre(0.5f));
+    physics.TriggerBox(block, lane.size(1.0f));
+    s.follower->speed = 6.0f;
+    s.follower->canMoveSideWays = true;
+    s.player->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+
+    LanePlanner planner;
+    // Enough plans that the items are looked for again at least once.
+    auto moved = [&] {
+        LaneTarget t;
+        for (int i = 0; i < 20; ++i) t = planner.Plan(s.world, *s.follower, *s.player, eng::LayerBit(ground), nullptr);
+        return std::fabs(t.x);
+    };
+    EXPECT_NEAR(moved(), 0.0f, 1e-4f) << "untagged: nothing to avoid";
+    block->SetTag("Hit");
+    EXPECT_GT(moved(), 0.05f) << "tagged after the first scan";
+    block->SetTag("Untagged");
+    EXPECT_NEAR(moved(), 0.0f, 1e-4f) << "untagged again";
+    eng::Object* late = s.world.CreateObject("late");
+    late->SetTag("Hit");
+    late->transform().SetPosition(lane.centre(0.5f));
+    physics.TriggerBox(late, lane.size(1.0f));
+    EXPECT_GT(moved(), 0.05f) << "a hazard made after the first scan";
+}
+
+} // namespace
+} // namespace pip
