@@ -36,10 +36,6 @@ void Component::SetEnabled(bool e) {
     if (object_) object_->world().ComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
-}
-
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return world().routines.Start(this, std::move(routine));
 }

@@ -30,7 +30,8 @@ public:
     // Components that can be switched off (behaviours, colliders, renderers).
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    // Defined in object.h, inline: the frame phases ask it of every behaviour.
+    inline bool isActiveAndEnabled() const;
 
     // The registered type name (set by the registry; empty for code-only types).
     const std::string& typeName() const { return typeName_; }

@@ -153,4 +153,8 @@ private:
     uint64_t creationSeq_ = 0;
 };
 
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
+}
+
 } // namespace eng
