@@ -92,6 +92,12 @@ public:
             if (auto* t = ComponentCast<T>(c.get(), c->concreteTypeId_); t && !c->destroyed_) out.push_back(t);
         return out;
     }
+    // GetComponents without the list: f(T&) for each, in order.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (auto& c : components_)
+            if (auto* t = ComponentCast<T>(c.get(), c->concreteTypeId_); t && !c->destroyed_) f(*t);
+    }
     // Depth-first, this object first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

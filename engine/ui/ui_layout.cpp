@@ -85,11 +85,12 @@ void UiLayout::Run(World& world, glm::vec2 window, std::vector<UiDrawEntry>& out
         }
         Object& o = canvas->object();
         // The canvas object's own graphics and groups, then its children.
-        for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
-            if (g->enabled()) {
-                root.alpha *= g->alpha;
-                root.blocks = root.blocks && g->blocksRaycasts;
+        o.ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+            if (g.enabled()) {
+                root.alpha *= g.alpha;
+                root.blocks = root.blocks && g.blocksRaycasts;
             }
+        });
         for (auto& c : o.components())
             if (auto* gr = ComponentCast<Graphic>(c.get(), c->concreteTypeId()); gr && gr->isActiveAndEnabled())
                 out.push_back({gr, Handle<Graphic>(gr), Flatten(root.toScreen), root.rect, root.alpha, root.blocks, s,
@@ -102,7 +103,8 @@ void UiLayout::Visit(Object& o, const Chain& parent, std::vector<UiDrawEntry>& o
     if (!o.activeSelf()) return;
     Chain me = parent;
     Transform& t = o.transform();
-    if (RectTransform* rt = o.GetComponent<RectTransform>()) {
+    RectTransform* const rect = o.GetComponent<RectTransform>();
+    if (RectTransform* rt = rect) {
         const glm::vec2 psize = parent.rect.size();
         const glm::vec2 aMin = parent.rect.min + psize * rt->anchorMin;
         const glm::vec2 aMax = parent.rect.min + psize * rt->anchorMax;
@@ -131,14 +133,15 @@ void UiLayout::Visit(Object& o, const Chain& parent, std::vector<UiDrawEntry>& o
     const Button* button = o.GetComponent<Button>();
     if (button && button->pressed() && button->transition == ButtonTransition::Scale)
         me.toScreen = me.toScreen * glm::scale(glm::mat4(1.0f), glm::vec3(button->pressedScale, button->pressedScale, 1.0f));
-    for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
-        if (g->enabled()) {
-            me.alpha *= g->alpha;
-            me.blocks = me.blocks && g->blocksRaycasts;
+    o.ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+        if (g.enabled()) {
+            me.alpha *= g.alpha;
+            me.blocks = me.blocks && g.blocksRaycasts;
         }
+    });
 
     const UiAffine flat = Flatten(me.toScreen);
-    if (RectTransform* rt = o.GetComponent<RectTransform>()) Store(*rt, me.rect, flat, me.scale);
+    if (rect) Store(*rect, me.rect, flat, me.scale);
     for (auto& c : o.components())
         if (auto* gr = ComponentCast<Graphic>(c.get(), c->concreteTypeId()); gr && gr->enabled())
             out.push_back({gr, Handle<Graphic>(gr), flat, me.rect, me.alpha, me.blocks, me.scale, button});

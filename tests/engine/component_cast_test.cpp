@@ -80,6 +80,12 @@ TEST(ComponentCast, GetComponentFindsOffsetBasesAndSkipsOthers) {
         EXPECT_EQ(o->GetComponent<NeverAttached>(), nullptr);
         EXPECT_EQ(o->GetComponents<Mover>(), (std::vector<Mover*>{&m, &fm}));
         EXPECT_EQ(o->GetComponents<Behaviour>().size(), 3u);
+        std::vector<Mover*> visited;
+        o->ForEachComponent<Mover>([&](Mover& each) { visited.push_back(&each); });
+        EXPECT_EQ(visited, o->GetComponents<Mover>());
+        std::vector<Extra*> extras;
+        o->ForEachComponent<Extra>([&](Extra& each) { extras.push_back(&each); });
+        EXPECT_EQ(extras, (std::vector<Extra*>{static_cast<Extra*>(&mm)}));
     }
 }
 
