@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/frame_times.h"
+
 #include "app/autoplay/autoplay_session.h"
 #include "app/engine_link.h"
 #include "app/game_host.h"
@@ -215,10 +217,8 @@ void BM_WindowedLevelFrames(benchmark::State& state) {
         if (!ended) state.SkipWithError("the level did not end");
     }
     if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
     state.counters["frames"] = static_cast<double>(ms.size());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    pip_bench::ReportFrameTimes(state, ms);
 }
 BENCHMARK(BM_WindowedLevelFrames)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kSecond)->Iterations(1);
 

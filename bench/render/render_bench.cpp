@@ -5,6 +5,8 @@
 // in it; the camera runs down the track as in play. The counters give the
 // median and 99th percentile frame and the draw calls of the last frame.
 // --screenshot=FILE writes the first 540x960 frame as a PNG, to see what is measured.
+#include "bench/frame_times.h"
+#include "bench/render/gl_bench_window.h"
 #include "bench/render/track_scene.h"
 
 #include "engine/platform/window.h"
@@ -32,23 +34,10 @@ struct Config {
 };
 
 void FrameOfTrack(benchmark::State& state, Config config) {
-    eng::WindowOptions options;
-    options.width = config.width;
-    options.height = config.height;
-    options.vsync = false;
-    options.resizable = false;
-    options.msaaSamples = config.msaa;
-    std::string error;
-    auto window = eng::Window::Create(options, &error);
-    if (!window) {
-        state.SkipWithError(("no GL window: " + error).c_str());
-        return;
-    }
-    auto renderer = eng::Renderer::CreateGles();
-    if (!renderer->Ok()) {
-        state.SkipWithError(renderer->Error().c_str());
-        return;
-    }
+    auto gl = eng::bench::OpenGlBenchWindow(state, config.width, config.height, config.msaa);
+    if (!gl) return;
+    eng::Window* window = gl->window.get();
+    eng::Renderer* renderer = gl->renderer.get();
     eng::bench::TrackScene scene = eng::bench::BuildTrackScene(*renderer);
     eng::FrameData frame;
     frame.items = scene.items;
@@ -86,10 +75,8 @@ void FrameOfTrack(benchmark::State& state, Config config) {
         window->Swap();
     }
     if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
+    pip_bench::ReportFrameTimes(state, ms);
     const eng::RenderStats& stats = renderer->Stats();
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["items"] = double(scene.items.size());
     state.counters["drawn"] = stats.instances;

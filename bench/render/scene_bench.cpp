@@ -7,6 +7,8 @@
 //   xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/render/bench_render_scene
 // BM_SceneGather is the same world against the null renderer: what the scene
 // side costs the CPU before any drawing.
+#include "bench/frame_times.h"
+#include "bench/render/gl_bench_window.h"
 #include "bench/render/track_world.h"
 
 #include "engine/camera/camera_brain.h"
@@ -83,35 +85,16 @@ void Advance(LevelScene& level, float& distance) {
     eng::bench::SpinCoins(level.track, 3.0f);
 }
 
-void Report(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-}
-
 void FrameOfTrackScene(benchmark::State& state, Config config) {
-    eng::WindowOptions options;
-    options.width = config.width;
-    options.height = config.height;
-    options.vsync = false;
-    options.resizable = false;
-    std::string error;
-    auto window = eng::Window::Create(options, &error);
-    if (!window) {
-        state.SkipWithError(("no GL window: " + error).c_str());
-        return;
-    }
-    auto renderer = eng::Renderer::CreateGles();
-    if (!renderer->Ok()) {
-        state.SkipWithError(renderer->Error().c_str());
-        return;
-    }
+    auto gl = eng::bench::OpenGlBenchWindow(state, config.width, config.height);
+    if (!gl) return;
+    eng::Window* window = gl->window.get();
+    eng::Renderer* renderer = gl->renderer.get();
     {
         eng::World world;
         eng::CameraBrain brain(world);
         eng::UiSystem ui(world);
-        ui.SetRenderer(renderer.get());
+        ui.SetRenderer(renderer);
         eng::RenderSystem system(world, *renderer);
         system.SetDrawableSize(window->DrawableSize());
         LevelScene level = BuildLevel(world, window->DrawableSize(), config.shadows);
@@ -135,7 +118,7 @@ void FrameOfTrackScene(benchmark::State& state, Config config) {
             ms.push_back(elapsed * 1000.0);
             window->Swap();
         }
-        Report(state, ms);
+        pip_bench::ReportFrameTimes(state, ms);
         const eng::RenderStats& stats = system.LastFrameStats();
         state.counters["draw_calls"] = stats.drawCalls;
         state.counters["renderers"] = level.track.renderers;
@@ -164,7 +147,7 @@ void BM_SceneGather(benchmark::State& state) {
         state.SetIterationTime(elapsed);
         ms.push_back(elapsed * 1000.0);
     }
-    Report(state, ms);
+    pip_bench::ReportFrameTimes(state, ms);
     state.counters["items"] = double(system.LastFrame().items.size());
     world.DestroyAllObjects();
 }
