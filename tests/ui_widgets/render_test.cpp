@@ -4,29 +4,19 @@
 
 #include <memory>
 
-#include "engine/platform/window.h"
-#include "engine/render/renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/sprite_factory.h"
+#include "tests/render/gl_fixture.h"
 #include "tests/ui_widgets/ui_scene.h"
 
 namespace eng {
 namespace {
 
-class UiRenderTest : public ::testing::Test {
+class UiRenderTest : public testing::GlTest {
 protected:
     void SetUp() override {
-        WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        options.msaaSamples = 0;
-        options.width = 540;
-        options.height = 960;
-        std::string error;
-        window_ = Window::Create(options, &error);
-        if (!window_) GTEST_SKIP() << "no GL context: " << error;
-        renderer_ = Renderer::CreateGles();
-        ASSERT_TRUE(renderer_->Ok()) << renderer_->Error();
+        GlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         scene_ = std::make_unique<testing::UiScene>(glm::ivec2(540, 960));
         scene_->ui.SetRenderer(renderer_.get());
     }
@@ -42,22 +32,17 @@ protected:
         f.env.skyTop = f.env.skyHorizon = glm::vec3(0);
         f.env.fogEnd = 0;
         if (withUi) scene_->ui.BuildQuads(f.ui, {540, 960});
-        ASSERT_TRUE(renderer_->Render(f, {540, 960})) << renderer_->Error();
-        int w = 0, h = 0;
-        ASSERT_TRUE(renderer_->ReadPixels(pixels_, w, h));
-        ASSERT_EQ(w, 540);
-        ASSERT_EQ(h, 960);
+        GlTest::Draw(f);
     }
-    // Brightest channel at a window pixel (origin bottom-left).
+    // A window pixel (origin bottom-left) in 0..255 per channel.
+    glm::ivec3 Rgb(int x, int y) const { return glm::ivec3(glm::round(GlTest::At(x, y) * 255.0f)); }
+    // Brightest channel at a window pixel.
     int At(int x, int y) const {
-        const uint8_t* p = &pixels_[(size_t(959 - y) * 540 + size_t(x)) * 4];
-        return std::max({p[0], p[1], p[2]});
+        const glm::ivec3 c = Rgb(x, y);
+        return std::max({c.r, c.g, c.b});
     }
 
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<testing::UiScene> scene_;
-    std::vector<uint8_t> pixels_;
 };
 
 TEST_F(UiRenderTest, AHalfHorizontalFillCoversTheLeftHalfOnly) {
@@ -128,10 +113,7 @@ TEST_F(UiRenderTest, ImagesShowTheirSpritesTintedAndFadedWithTheirPanel) {
     dot.color = {1, 0, 0, 1};
     dot.SetSprite(Sprite::FromPixels(SpriteFactory::Circle(64)));
     Draw();
-    auto px = [&](int x, int y) {
-        const uint8_t* p = &pixels_[(size_t(959 - y) * 540 + size_t(x)) * 4];
-        return glm::ivec3(p[0], p[1], p[2]);
-    };
+    auto px = [&](int x, int y) { return Rgb(x, y); };
     EXPECT_EQ(px(270, 480), glm::ivec3(255, 0, 0)) << "the dot's middle";
     EXPECT_EQ(px(222, 432), glm::ivec3(0, 255, 0)) << "the dot's corner is transparent: the panel shows";
     EXPECT_EQ(px(120, 480), glm::ivec3(0, 0, 0)) << "beyond the panel";
