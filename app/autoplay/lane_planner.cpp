@@ -26,11 +26,22 @@ constexpr float kMovePenalty = 0.3f; // per lane moved: no needless zig-zag
 constexpr float kLateMoveGrowth = 0.15f; // per slice
 constexpr float kDanger = -60.0f;
 constexpr float kDangerFade = 0.6f; // per slice back from the trouble
-// Half the width the character sweeps, and a little more: a footprint grows
-// by it. The Player's capsule is 0.4 across from its axis, and the finger
-// settles on a lane with some overshoot; planning to the capsule's bare
-// radius left spike rows with one free lane clipped now and then.
-constexpr float kBodyRadius = 0.5f;
+// A footprint grows by half the width the character sweeps (its capsule's
+// radius) and this much more: the finger settles on a lane with some
+// overshoot, and planning to the bare radius left spike rows with one free
+// lane clipped now and then.
+constexpr float kClearance = 0.1f;
+// For a Player without a capsule or sphere of its own.
+constexpr float kDefaultBodyRadius = 0.4f;
+
+float BodyRadiusOf(const eng::Object& player) {
+    for (const eng::Collider* c : player.GetComponents<eng::Collider>()) {
+        if (!c->enabled()) continue;
+        if (auto* cap = dynamic_cast<const eng::CapsuleCollider*>(c)) return cap->radius;
+        if (auto* sphere = dynamic_cast<const eng::SphereCollider*>(c)) return sphere->radius;
+    }
+    return kDefaultBodyRadius;
+}
 // Items are looked for again this often (frames); in between they are only re-measured.
 constexpr int kScanEveryFrames = 15;
 // Ground is checked every half slice along the route and trusted for this
@@ -231,6 +242,7 @@ LaneTarget LanePlanner::Plan(eng::World& world, const PathFollower& follower, co
         return cc && !cc->canRotate;
     }();
     const glm::vec3 local = player.transform().localPosition();
+    const float halfWidth = BodyRadiusOf(player) + kClearance;
 
     ++plans_;
     value_.assign(static_cast<size_t>(kSlices * lanes), 0.0f);
@@ -241,13 +253,13 @@ LaneTarget LanePlanner::Plan(eng::World& world, const PathFollower& follower, co
             if (!row.floor[static_cast<size_t>(j)]) value_[k * lanes + j] += kFatal;
     }
     for (const Item& it : items_) {
-        const float lo = it.fp.dMin - kBodyRadius - d0, hi = it.fp.dMax + kBodyRadius - d0;
+        const float lo = it.fp.dMin - halfWidth - d0, hi = it.fp.dMax + halfWidth - d0;
         const int k0 = std::max(0, static_cast<int>(std::ceil(lo / kSliceLength - 0.5f)));
         const int k1 = std::min(kSlices - 1, static_cast<int>(std::floor(hi / kSliceLength + 0.5f)));
         if (k1 < 0 || k0 >= kSlices) continue;
         for (int j = 0; j < lanes; ++j) {
             const float x = laneX(j);
-            if (x < it.fp.xMin - kBodyRadius || x > it.fp.xMax + kBodyRadius) continue;
+            if (x < it.fp.xMin - halfWidth || x > it.fp.xMax + halfWidth) continue;
             // A pickup pays once, however many slices it spans.
             for (int k = k0; k <= k1; ++k) {
                 float& v = value_[k * lanes + j];
