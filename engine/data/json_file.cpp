@@ -15,7 +15,8 @@ nlohmann::json ReadJsonFile(const std::string& path) {
     text << in.rdbuf();
     try {
         return nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers too large for a double (out_of_range).
         // Keep the library's "parse error at line L, column C: ..." without its id prefix.
         std::string what = e.what();
         if (const size_t close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)

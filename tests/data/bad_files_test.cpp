@@ -36,6 +36,9 @@ const std::vector<BadCase>& Cases() {
          {{"scenes/main.json", "{\"objects\": [{\"name\": \"A\",, }]}"}},
          kSceneFile + "malformed JSON: parse error at line 1, column 27: syntax error while parsing object key - "
                       "unexpected ','; expected string literal"},
+        {"NumberTooLarge",
+         {{"scenes/main.json", "{\"objects\": [], \"x\": 1e99999}"}},
+         kSceneFile + "malformed JSON: number overflow parsing '1e99999'"},
         {"UnknownType",
          {{"scenes/main.json", Scene(R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Kindz"}]}]})")}},
          kSceneFile + "object \"/A/B\", field \"components\": item 0: unknown component type \"Kindz\""},
