@@ -16,6 +16,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/game_events.h"
 #include "game/flow/score_manager.h"
+#include "game/flow/set_active.h"
 #include "game/runner/path_follower.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
@@ -41,10 +42,6 @@ void SetTrigger(const eng::Handle<eng::Animator>& a, const char* name) {
     if (eng::Animator* anim = a.Get()) anim->SetTrigger(name);
 }
 
-void Activate(const eng::Handle<eng::Object>& o, bool active) {
-    if (eng::Object* obj = o.Get()) obj->SetActive(active);
-}
-
 } // namespace
 
 void PlayerController::Start() {
@@ -61,9 +58,9 @@ void PlayerController::Start() {
         directionalCeleb = vfx->GetChild(0);
         Fireworks = vfx->GetChild(1);
         celebVFX = vfx->GetChild(2);
-        Activate(directionalCeleb, false);
-        Activate(Fireworks, false);
-        Activate(celebVFX, false);
+        SetActive(directionalCeleb, false);
+        SetActive(Fireworks, false);
+        SetActive(celebVFX, false);
     }
     characterControl_ = object().GetComponent<CharacterControl>();
     playerRb = object().GetComponent<eng::Rigidbody>();
@@ -243,13 +240,13 @@ eng::Routine PlayerController::Dance() {
     SetPriority(vCamGame, kIdlePriority);
     SetPriority(vCamPuzzle, kLivePriority);
     co_await eng::WaitSeconds{0.5f};
-    Activate(directionalCeleb, true);
+    SetActive(directionalCeleb, true);
     co_await eng::WaitSeconds{0.5f};
-    Activate(celebVFX, true);
+    SetActive(celebVFX, true);
     SetTrigger(animator, "Dancing");
     if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayWin();
     co_await eng::WaitSeconds{1.5f};
-    Activate(Fireworks, true);
+    SetActive(Fireworks, true);
     co_await eng::WaitSeconds{4.5f};
     if (ScoreManager* ledger = ScoreManager::Instance.Get())
         if (CharacterControl* cc = characterControl_.Get()) ledger->AddStageMoney(cc->levelScore);
