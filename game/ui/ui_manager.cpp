@@ -13,10 +13,10 @@
 #include "engine/ui/text.h"
 #include "game/character/character_control.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/general_number_text.h"
 #include "game/flow/score_manager.h"
 #include "game/flow/set_active.h"
-#include "game/ui/general_number_text.h"
-#include "game/ui/sound_manager.h"
+#include "game/flow/sound_manager.h"
 
 namespace pip {
 

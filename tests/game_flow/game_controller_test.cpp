@@ -80,8 +80,7 @@ struct FlowScene {
 
         eng::Object* flow = w.CreateObject("GameController", root);
         s.gc = &flow->AddComponent<GameController>();
-        s.gc->uIManager = s.ui;
-        s.gc->levelGenerator = s.generator;
+        s.gc->levelGenerator = &s.generator->object();
         s.gc->slowMoManager = s.slowMo;
         s.gc->player = s.player;
         s.gc->ragdoll = s.ragdoll;
