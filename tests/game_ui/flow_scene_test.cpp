@@ -1,4 +1,5 @@
-// The level's flow: the level number and the track length, the tap to start,
+// The level's flow in a scene with the floors above it (generator, runner rig,
+// interface): the level number and the track length, the tap to start,
 // the once-only game-over sequence with its slow motion, the next level
 // stored at once and a fresh level starting with no stage money.
 #include <memory>
