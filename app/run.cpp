@@ -179,6 +179,11 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
         std::fprintf(stderr, "pipdash: cannot open a window: %s\n", error.c_str());
         return 1;
     }
+    // The same picture the desktop entry's icon is; without it the window
+    // keeps SDL's own, which is no reason to stop.
+    const eng::BitmapResult icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
+    if (!icon || !window->SetIcon(icon.image))
+        eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
     auto renderer = eng::Renderer::CreateGles();
     if (!renderer->Ok()) {
         std::fprintf(stderr, "pipdash: the renderer failed: %s\n", renderer->Error().c_str());
