@@ -3,15 +3,14 @@ add_library(pipdash_app STATIC options.cpp run.cpp engine_link.cpp input_log.cpp
   autoplay/finite_check.cpp autoplay/lane_planner.cpp autoplay/level_watch.cpp autoplay/run_report.cpp
   autoplay/screen_taps.cpp)
 target_link_libraries(pipdash_app PUBLIC eng_core eng_path eng_data eng_platform eng_audio eng_render eng_ui eng_physics eng_camera eng_anim eng_scene eng_window eng_sdl_input)
-# The bot reads the game's state: the game (its top floor, pip_game_ui, and
-# every floor below) comes with the executable, linked
+# The bot reads the game's state: pip_game comes with the executable, linked
 # whole there (a plain link here would clash with that).
 target_link_libraries(pipdash_app PUBLIC nlohmann_json::nlohmann_json)
 target_compile_definitions(pipdash_app PRIVATE
   PIPDASH_ASSETS_DIR="${PIPDASH_ASSETS_DIR}"
   PIPDASH_GENERATED_DIR="${PIPDASH_GENERATED_DIR}")
 add_executable(pipdash main.cpp)
-target_link_libraries(pipdash PRIVATE pipdash_app "$<LINK_LIBRARY:WHOLE_ARCHIVE,pip_game_ui>")
+target_link_libraries(pipdash PRIVATE pipdash_app "$<LINK_LIBRARY:WHOLE_ARCHIVE,pip_game>")
 if(TARGET generated_assets)
   add_dependencies(pipdash generated_assets)
 endif()
