@@ -186,7 +186,7 @@ private:
     // What the wheel's collect button still owes: after the character's
     // finale has credited the stage money, only the multiplier's extra.
     double OwedByWheelCollect() const;
-    void ShowEndPanel(eng::Object* panel);
+    void ShowEndPanel(eng::Object* panel, float reportedScore);
     void FadeOutVignette();
     void VibrateHaptics(const eng::AssetRef<eng::FeedbackSet>& set);
     void ToggleSwitch(const char* key, bool on, eng::RectTransform* knob, eng::Image* background);

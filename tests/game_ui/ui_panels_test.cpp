@@ -58,8 +58,10 @@ TEST_F(UiPanelsTest, EitherEndPanelClearsThePlayDisplayAndReportsEachShowing) {
         const char* name;
         void (UIManager::*show)();
         bool won;
+        float score; // reported with game-finished: a loss is no success
     };
-    const Case cases[] = {{"won", &UIManager::ShowGameWonPanel, true}, {"lost", &UIManager::ShowGameOverPanel, false}};
+    const Case cases[] = {{"won", &UIManager::ShowGameWonPanel, true, 100.0f},
+                          {"lost", &UIManager::ShowGameOverPanel, false, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UiScene s;
@@ -82,7 +84,7 @@ TEST_F(UiPanelsTest, EitherEndPanelClearsThePlayDisplayAndReportsEachShowing) {
         s.Obj(ui.BrainScaleGO).SetActive(true);
         (ui.*c.show)();
         EXPECT_TRUE(s.Obj(ui.BrainScaleGO).activeSelf());
-        EXPECT_EQ(s.publisher.calls, (std::vector<Call>{Finished(100), Finished(100)}));
+        EXPECT_EQ(s.publisher.calls, (std::vector<Call>{Finished(c.score), Finished(c.score)}));
     }
 }
 
