@@ -48,7 +48,7 @@ struct RoadScene {
     }
 };
 
-glm::vec4 Rgba(int r, int g, int b) { return glm::vec4(r, g, b, 1) / 255.0f; }
+glm::vec4 Rgba(int r, int g, int b) { return glm::vec4(r, g, b, 255) / 255.0f; }
 
 TEST(ColoredRoad, LaysOutAScaleFromMinusToPlusHundred) {
     RoadScene s(20.0f);
@@ -56,7 +56,7 @@ TEST(ColoredRoad, LaysOutAScaleFromMinusToPlusHundred) {
     const auto copies = s.Copies();
     ASSERT_EQ(copies.size(), 21u);
     EXPECT_FALSE(s.proto->activeSelf());
-    const std::string suffix = " \xEF\xBF\xBD" "c";
+    const std::string suffix = " \u00B0C"; // a blank, the degree sign, "C"
     const struct { int i; const char* label; glm::vec4 colour; } rows[] = {
         {0, "-100", Rgba(0, 255, 255)},  {3, "-70", Rgba(0, 255, 150)}, {5, "-50", Rgba(0, 255, 80)},
         {6, "-40", Rgba(90, 255, 0)},    {10, "0", Rgba(150, 255, 0)},  {11, "10", Rgba(165, 255, 0)},

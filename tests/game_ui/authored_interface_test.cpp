@@ -1,7 +1,8 @@
-// The authored scene's interface texts at phone size: the coin box, the level
-// label and the won panel's money pills show the longest texts their
-// formatters write, whole and readable. Laid out on a 1080 x 1920 screen with
-// the real font; the renderer is the null one, so no display is needed.
+// The authored scene's interface at phone size: the coin box, the level label
+// and the won panel's money pills show the longest texts their formatters
+// write, whole and readable, and the settings switches show one colour per
+// state. Laid out on a 1080 x 1920 screen with the real font; the renderer is
+// the null one, so no display is needed.
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -24,6 +25,9 @@
 #include "game/flow/game_controller.h"
 #include "game/ui/general_number_text.h"
 #include "game/ui/short_scale.h"
+#include "game/ui/ui_manager.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
 
 namespace pip {
 namespace {
@@ -37,7 +41,7 @@ const eng::Color kMarker{0.123f, 0.456f, 0.789f, 1.0f};
 // Font height (ascent to descent) of the game's face is about 1.16 of its size.
 constexpr float kLineHeightPerSize = 1.16f;
 
-class AuthoredTexts : public ::testing::Test {
+class AuthoredInterface : public ::testing::Test {
 protected:
     void SetUp() override {
         dataDir_ = (fs::temp_directory_path() / ("pipdash_texts_" + std::to_string(::getpid()))).string();
@@ -152,7 +156,7 @@ std::vector<std::string> LongestGeneralTexts() {
     };
 }
 
-TEST_F(AuthoredTexts, TheCoinBoxShowsEveryMoneyTextWholeAndReadable) {
+TEST_F(AuthoredInterface, TheCoinBoxShowsEveryMoneyTextWholeAndReadable) {
     // The short-scale texts a player meets stay big; the general texts of
     // absurd totals (hand-edited saves) may be smaller but are never cut.
     struct Case {
@@ -174,7 +178,7 @@ TEST_F(AuthoredTexts, TheCoinBoxShowsEveryMoneyTextWholeAndReadable) {
     EXPECT_GE(small.height, authored * kLineHeightPerSize - 2.0f);
 }
 
-TEST_F(AuthoredTexts, TheWonPanelsMoneyPillsShowTheLongestTextsWhole) {
+TEST_F(AuthoredInterface, TheWonPanelsMoneyPillsShowTheLongestTextsWhole) {
     const struct {
         const char* text;
         const char* box;
@@ -195,12 +199,55 @@ TEST_F(AuthoredTexts, TheWonPanelsMoneyPillsShowTheLongestTextsWhole) {
     }
 }
 
-TEST_F(AuthoredTexts, TheLevelLabelShowsTheHighestLevelWhole) {
+TEST_F(AuthoredInterface, TheLevelLabelShowsTheHighestLevelWhole) {
     for (const std::string label : {std::string("Level 1"), "Level " + std::to_string(GameController::kMaxLevel)}) {
         const Shown s = Show("Canvas/LevelText", "Canvas/TopBar/LevelPill", label);
         ASSERT_TRUE(s.drawn) << label;
         EXPECT_TRUE(s.whole && s.insideBox) << label;
         EXPECT_GE(s.height, 30.0f * kLineHeightPerSize) << label;
+    }
+}
+
+
+// What a switch face shows: every covered pixel of its sprite times the
+// image's tint, as the interface pass blends them (straight alpha).
+std::vector<glm::vec3> DrawnColours(const eng::Image& face) {
+    std::vector<glm::vec3> out;
+    const eng::PixelBuffer& px = face.sprite.get()->pixels;
+    for (size_t i = 0; i + 3 < px.rgba.size(); i += 4) {
+        if (px.rgba[i + 3] == 0) continue;
+        const glm::vec3 sprite(px.rgba[i], px.rgba[i + 1], px.rgba[i + 2]);
+        out.push_back(sprite / 255.0f * glm::vec3(face.color.r, face.color.g, face.color.b));
+    }
+    return out;
+}
+
+TEST_F(AuthoredInterface, ASwitchShowsGreenWhenOnAndNoGreenAtAllWhenOff) {
+    UIManager* ui = world().FindObjectsOfType<UIManager>(true).front();
+    struct Switch {
+        const char* name;
+        eng::Image* face;
+        const char* track;
+        void (UIManager::*toggle)(bool);
+    };
+    const Switch switches[] = {
+        {"sound", ui->SoundButton.Get(), "SoundRow/SoundSwitch/OffTrack", &UIManager::ToggleSound},
+        {"music", ui->MusicButton.Get(), "MusicRow/MusicSwitch/OffTrack", &UIManager::ToggleMusic},
+        {"vibration", ui->VibrationButton.Get(), "VibrationRow/VibrationSwitch/OffTrack", &UIManager::ToggleVibration},
+    };
+    const glm::vec3 green(0x34 / 255.0f, 0xC7 / 255.0f, 0x59 / 255.0f);
+    for (const Switch& s : switches) {
+        ASSERT_NE(s.face, nullptr) << s.name;
+        const eng::Color trackTint = Path(std::string("Canvas/SettingsPanel/Card/") + s.track)->GetComponent<eng::Image>()->color;
+        const glm::vec3 track(trackTint.r, trackTint.g, trackTint.b);
+        for (const bool on : {false, true}) {
+            (ui->*s.toggle)(on);
+            const std::vector<glm::vec3> colours = DrawnColours(*s.face);
+            ASSERT_FALSE(colours.empty()) << s.name;
+            const glm::vec3 expected = on ? green : track;
+            for (const glm::vec3& c : colours)
+                ASSERT_LT(glm::distance(c, expected), 0.01f) << s.name << (on ? " on" : " off") << ": a pixel of another colour";
+        }
     }
 }
 
