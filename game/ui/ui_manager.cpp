@@ -94,6 +94,7 @@ void UIManager::ShowGameOverPanel() { ShowEndPanel(gameOverLostPanel.Get(), kLos
 void UIManager::ShowGameWonPanel() {
     // A fresh won panel: its collect buttons may credit once more.
     collectUsed_ = false;
+    ShowWonPanelMoney();
     ShowEndPanel(gameOverWonPanel.Get(), kWonScore);
 }
 

@@ -140,6 +140,7 @@ TEST_F(UiPanelsTest, JumpToNextLevelTimingsAndReports) {
         scene.character().coinsQueue.push(coins.back()->handle());
     }
     ui.ShowGameWonPanel();
+    EXPECT_EQ(ui.stageMoney.Get()->text, "1.5 M") << "the panel opens with the level's coins";
     scene.publisher.calls.clear();
     ui.AddWheelScoreWithoutAds();
     EXPECT_FALSE(scene.Obj(ui.gameOverWonPanel).activeSelf());
@@ -149,9 +150,9 @@ TEST_F(UiPanelsTest, JumpToNextLevelTimingsAndReports) {
     Advance(scene.world, 0.1f);
     EXPECT_TRUE(coins[0]->activeSelf());
     EXPECT_TRUE(coins[1]->activeSelf());
-    // ...and the money texts in their short-scale form 0.25 s after that.
+    // ...and the total in its short-scale form 0.25 s after that.
     Advance(scene.world, 0.15f);
-    EXPECT_EQ(ui.stageMoney.Get()->text, "");
+    EXPECT_EQ(ui.money.Get()->text, "0");
     Advance(scene.world, 0.1f);
     EXPECT_EQ(ui.money.Get()->text, "1.5 M");
     EXPECT_EQ(ui.stageMoney.Get()->text, "1.5 M");
@@ -172,7 +173,7 @@ TEST_F(UiPanelsTest, OpenSettingsHoldTheJumpToNextLevel) {
     ui.ShowSettingsPanelPanel();
     Advance(scene.world, 10.0f);
     EXPECT_EQ(scene.loads, 1);
-    EXPECT_EQ(ui.stageMoney.Get()->text, "");
+    EXPECT_EQ(ui.money.Get()->text, "0") << "the total's text waits with the jump";
     ui.HideSettingsPanel();
     Advance(scene.world, 3.4f);
     EXPECT_EQ(scene.loads, 2);

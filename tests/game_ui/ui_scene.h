@@ -145,6 +145,7 @@ private:
         u.minWheelRotation = -30.0f;
         u.maxWheelRotation = 30.0f;
         u.WheelSpeed = 60.0f;
+        u.wheelHint = Plain(w, "WheelHint", u.gameOverWonPanel.Get());
         u.MusicButton = &Widget<eng::Image>(w, "MusicSwitch", u.settingsPanel.Get());
         u.MusicKnob = &Widget<eng::RectTransform>(w, "MusicKnob", u.settingsPanel.Get());
         u.SoundButton = &Widget<eng::Image>(w, "SoundSwitch", u.settingsPanel.Get());
