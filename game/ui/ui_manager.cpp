@@ -15,7 +15,6 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/score_manager.h"
 #include "game/ui/general_number_text.h"
-#include "game/ui/sound_manager.h"
 
 namespace pip {
 
@@ -72,7 +71,8 @@ void UIManager::TapToStartClicked() {
     SetActive(tapToStart, false);
     SetActive(rateButton, false);
     SetActive(BrainScaleGO, true);
-    if (auto* sound = SoundManager::Instance.Get()) sound->PlayButton();
+    // The click comes from the button itself, as with every button
+    // (ButtonClickSound): playing it here as well would sound it twice.
     ReportStarted(world());
 }
 

@@ -88,7 +88,13 @@ void UIManager::ToggleSound(bool OnOff) {
     }
 }
 
-void UIManager::ToggleMusic(bool OnOff) { ToggleSwitch(kMusicKey, OnOff, MusicKnob.Get(), MusicButton.Get()); }
+void UIManager::ToggleMusic(bool OnOff) {
+    ToggleSwitch(kMusicKey, OnOff, MusicKnob.Get(), MusicButton.Get());
+    if (auto* sound = SoundManager::Instance.Get()) {
+        if (OnOff) sound->PlayMusic();
+        else sound->StopMusic();
+    }
+}
 
 void UIManager::ToggleVibration(bool OnOff) {
     ToggleSwitch(kVibrationKey, OnOff, VibrationKnob.Get(), VibrationButton.Get());

@@ -14,7 +14,10 @@
 
 #include "app/engine_link.h"
 #include "app/game_host.h"
+#include "engine/audio/recording_audio_backend.h"
 #include "engine/core/object.h"
+#include "engine/input/scripted_input_backend.h"
+#include "engine/ui/button.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/time/frame_loop.h"
@@ -56,7 +59,10 @@ protected:
         host_ = std::make_unique<GameHost>();
         std::string error;
         ASSERT_TRUE(host_->Start(o, paths, renderer_.get(), error, {}, /*memoryOnlyPrefs=*/true)) << error;
+        // Before the first frame, where the first sounds are made.
+        world().services.Set<eng::AudioBackend>(&audio_);
         world().input.screenSize = kPhone;
+        input_.SetScreenSize(kPhone);
         eng::RunFrame(world(), 1.0f / 60.0f);
     }
     void TearDown() override {
@@ -116,7 +122,9 @@ protected:
     // The rectangle of a laid-out graphic in the quads' pixels (the window's: drawable and window match here).
     eng::UiRect PixelRect(const std::string& path) {
         eng::Object* o = Path(path);
-        for (const eng::UiDrawEntry& e : eng::UiSystem::Find(world())->drawList()) {
+        eng::UiSystem* ui = eng::UiSystem::Find(world());
+        ui->Layout(glm::vec2(kPhone));
+        for (const eng::UiDrawEntry& e : ui->drawList()) {
             if (&e.graphic->object() != o) continue;
             const glm::vec2 a = e.toScreen.Apply(e.rect.min);
             const glm::vec2 b = e.toScreen.Apply(e.rect.max);
@@ -126,6 +134,9 @@ protected:
         return {};
     }
 
+    // Outlives the host: the world's sources hand their voices back to it.
+    eng::RecordingAudioBackend audio_;
+    eng::ScriptedInputBackend input_;
     std::unique_ptr<eng::Renderer> renderer_;
     std::unique_ptr<GameHost> host_;
     std::string dataDir_;
@@ -249,6 +260,48 @@ TEST_F(AuthoredInterface, ASwitchShowsGreenWhenOnAndNoGreenAtAllWhenOff) {
                 ASSERT_LT(glm::distance(c, expected), 0.01f) << s.name << (on ? " on" : " off") << ": a pixel of another colour";
         }
     }
+}
+
+
+TEST_F(AuthoredInterface, EveryButtonClicks) {
+    // Each button of the scene, shown or hidden, carries the click.
+    const std::vector<eng::Button*> buttons = world().FindObjectsOfType<eng::Button>(true);
+    ASSERT_GE(buttons.size(), 15u);
+    for (const eng::Button* b : buttons) EXPECT_EQ(b->listenerCount(), 1u) << b->object().name();
+
+    // Tapped as a finger taps: the gear opens the settings, the cross closes them.
+    auto clicks = [&] {
+        int n = 0;
+        for (const auto& e : audio_.events)
+            if (e.kind == eng::RecordingAudioBackend::EventKind::Play && e.clip == "button") ++n;
+        return n;
+    };
+    auto tap = [&](const std::string& path) {
+        const eng::UiRect r = PixelRect(path);
+        const glm::vec2 centre = (r.min + r.max) * 0.5f;
+        input_.Down(centre);
+        input_.Up(centre);
+        eng::RunFrames(world(), 2, 1.0f / 60.0f, &input_);
+    };
+    eng::Object* settings = Path("Canvas/SettingsPanel");
+    tap("Canvas/TopBar/SettingsButton");
+    ASSERT_TRUE(settings->activeSelf());
+    EXPECT_EQ(clicks(), 1);
+    tap("Canvas/SettingsPanel/Card/Close");
+    EXPECT_FALSE(settings->activeSelf());
+    EXPECT_EQ(clicks(), 2);
+}
+
+
+TEST_F(AuthoredInterface, TheMusicLoopPlaysFromTheFirstFrame) {
+    int music = 0;
+    for (const auto& [id, voice] : audio_.Voices())
+        if (voice.clip->Name() == "music_loop") {
+            ++music;
+            EXPECT_TRUE(voice.loop);
+            EXPECT_GT(voice.volume, 0.0f);
+        }
+    EXPECT_EQ(music, 1);
 }
 
 } // namespace

@@ -112,6 +112,10 @@ private:
         sm.walkOnIce = Clip("walkOnIce");
         sm.walkOnFire = Clip("walkOnFire");
         sm.win = Clip("win");
+        sm.wrongSFX = Clip("wrongSFX");
+        sm.wrongTile = Clip("wrongTile");
+        sm.music = Clip("music");
+        sm.musicSource = &w.CreateObject("Music", soundObject)->AddComponent<eng::AudioSourceComponent>();
 
         eng::Object* canvas = Plain(w, "Canvas", nullptr);
         eng::Object* uiObject = w.CreateObject("UIManager");
