@@ -73,9 +73,9 @@ TEST_F(UiSettingsTest, SwitchingSoundOffWhilePausedSlidesInRealTime) {
     Advance(scene.world, 0.3f);
     EXPECT_EQ(sound.knob->anchoredPosition, kOff);
     EXPECT_EQ(scene.world.time.timeScale, 0.0f);
-    // A one-shot now plays at volume 0.
+    // A one-shot now plays at volume 0; the music has its own switch.
     scene.sound().PlayButton();
-    EXPECT_EQ(scene.audio.Audible(), std::vector<std::string>{});
+    EXPECT_EQ(scene.audio.Audible(), std::vector<std::string>{"music"});
 }
 
 TEST_F(UiSettingsTest, MusicSwitchTouchesOnlyItsOwnParts) {
