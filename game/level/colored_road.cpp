@@ -8,6 +8,7 @@
 #include "engine/data/registry.h"
 #include "engine/data/template.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/text.h"
 
 namespace pip {
@@ -53,9 +54,12 @@ void ColoredRoad::GenerateColoredScale() {
 
         eng::Object* holder = copy->GetChild(0);
         eng::Object* label = holder ? holder->GetChild(0) : nullptr;
+        // An interface text, or a text drawn in the world beside the track.
         eng::Text* text = label ? label->GetComponent<eng::Text>() : nullptr;
-        if (!text) return; // the prototype is built with its label
-        text->text = BlockLabel(i);
+        eng::TextMesh* worldText = label ? label->GetComponent<eng::TextMesh>() : nullptr;
+        if (!text && !worldText) return; // the prototype is built with its label
+        if (text) text->text = BlockLabel(i);
+        if (worldText) worldText->text = BlockLabel(i);
 
         auto* renderer = copy->GetComponent<eng::MeshRenderer>();
         if (!renderer) return;
