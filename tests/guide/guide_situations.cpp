@@ -220,6 +220,7 @@ const std::vector<Situation>& Situations() {
         {"DominoTopple", "", Setup(7, 1, "dominos"), ReachDominoTopple},
         {"Dance", "16_dance.png", Setup(7, 1, "dominos"), ReachDance},
         {"CharacterFinale", "17_character_finale.png", Setup(7, 1, "finale"), ReachCharacterFinale},
+        {"WonAfterFinale", "18_won_after_finale.png", Setup(7, 1, "finale"), ReachWonWheel},
     };
     return all;
 }
