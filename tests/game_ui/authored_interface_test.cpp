@@ -1,8 +1,9 @@
 // The authored scene's interface at phone size: the coin box, the level label
 // and the won panel's money pills show the longest texts their formatters
-// write, whole and readable, and the settings switches show one colour per
-// state. Laid out on a 1080 x 1920 screen with the real font; the renderer is
-// the null one, so no display is needed.
+// write, whole and readable; the settings switches show one colour per state;
+// every button clicks and the music loop plays. Laid out on a 1080 x 1920
+// screen with the real font; the renderer is the null one and the sound a
+// recording, so no display or device is needed.
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -16,12 +17,14 @@
 #include "app/game_host.h"
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/core/object.h"
-#include "engine/input/scripted_input_backend.h"
-#include "engine/ui/button.h"
 #include "engine/core/world.h"
+#include "engine/input/scripted_input_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/time/frame_loop.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_system.h"
@@ -29,8 +32,6 @@
 #include "game/ui/general_number_text.h"
 #include "game/ui/short_scale.h"
 #include "game/ui/ui_manager.h"
-#include "engine/ui/image.h"
-#include "engine/ui/sprite.h"
 
 namespace pip {
 namespace {
