@@ -12,6 +12,7 @@
 #include "engine/tween/tween_ops.h"
 #include "game/dominos/domino_id.h"
 #include "game/flow/game_events.h"
+#include "game/flow/sound_manager.h"
 #include "game/runner/player_controller.h"
 
 namespace pip {
@@ -204,6 +205,8 @@ void MissingPartGenerator::ValidateCurrentDominoPiece(const std::string& id) {
         eng::Log::Line("Wrong id: " + id);
         events.onBrainScaleDown.Raise(kWrongBrainLoss);
         events.onFailure.Raise();
+        // Heard whatever the vibration switch says; softer than a loss's sound.
+        if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayWrongTile();
     }
     eng::Log::Line(" currentEmptyPositionIndex " + std::to_string(currentEmptyPositionIndex));
 }

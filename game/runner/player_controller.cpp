@@ -209,6 +209,8 @@ eng::Routine PlayerController::DominoFall() {
     canMoveSideWays = false;
     GameEvents& events = GameEvents::Of(world());
     events.onSuccess.Raise();
+    // The tapping is over: its gauge and prompt leave before the toppling.
+    events.onProgressHidden.Raise();
     events.onStreakHidden.Raise();
     co_await eng::WaitSeconds{kFinalePauseSeconds};
 

@@ -16,7 +16,6 @@
 #include "game/flow/general_number_text.h"
 #include "game/flow/score_manager.h"
 #include "game/flow/set_active.h"
-#include "game/flow/sound_manager.h"
 
 namespace pip {
 
@@ -35,6 +34,11 @@ void ReportStarted(eng::World& world) {
 void ReportFinished(eng::World& world, float score) {
     if (auto* p = Publisher(world)) p->GameFinished(score);
 }
+
+// The publisher reads the game-finished score as the outcome: a lost level
+// must not read as a won one.
+constexpr float kWonScore = 100.0f;
+constexpr float kLostScore = 0.0f;
 
 } // namespace
 
@@ -59,11 +63,12 @@ void UIManager::TapToStartClicked() {
     SetActive(tapToStart, false);
     SetActive(rateButton, false);
     SetActive(BrainScaleGO, true);
-    if (auto* sound = SoundManager::Instance.Get()) sound->PlayButton();
+    // The click comes from the button itself, as with every button
+    // (ButtonClickSound): playing it here as well would sound it twice.
     ReportStarted(world());
 }
 
-void UIManager::ShowEndPanel(eng::Object* panel) {
+void UIManager::ShowEndPanel(eng::Object* panel, float reportedScore) {
     SetActive(AllStartsUI, false);
     SetActive(currentLevelText, false);
     SetActive(progressImage, false);
@@ -73,15 +78,16 @@ void UIManager::ShowEndPanel(eng::Object* panel) {
     SetActive(handIcon, false);
     if (panel) panel->SetActive(true);
     // Every showing reports, so a panel shown twice in a level reports twice.
-    ReportFinished(world(), 100.0f);
+    ReportFinished(world(), reportedScore);
 }
 
-void UIManager::ShowGameOverPanel() { ShowEndPanel(gameOverLostPanel.Get()); }
+void UIManager::ShowGameOverPanel() { ShowEndPanel(gameOverLostPanel.Get(), kLostScore); }
 
 void UIManager::ShowGameWonPanel() {
     // A fresh won panel: its collect buttons may credit once more.
     collectUsed_ = false;
-    ShowEndPanel(gameOverWonPanel.Get());
+    ShowWonPanelMoney();
+    ShowEndPanel(gameOverWonPanel.Get(), kWonScore);
 }
 
 void UIManager::HideProgress() {
@@ -108,7 +114,7 @@ void UIManager::HideSettingsPanel() {
 
 void UIManager::Retry() {
     world().LoadScene(0);
-    ReportFinished(world(), 0.0f);
+    ReportFinished(world(), kLostScore);
     ReportStarted(world());
 }
 
