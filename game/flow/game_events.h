@@ -74,6 +74,7 @@ public:
     eng::EventOf<int, int, int> onDominoTile;     // tile, numbers of its two halves
     eng::Event onDominoTilesShuffled;
     eng::Event onDominoTileTaken;                 // the tapped tile leaves the panel
+    eng::EventOf<eng::Object*> onDominoSectionLeft; // the runner left this section unfinished
 
     void Awake() override;
 

@@ -58,6 +58,11 @@ void UIManager::Awake() {
     Forward(events.onDominoTile, self, [](UIManager& u, int tile, int dx, int dy) { u.SetDominosUIText(tile, dx, dy); });
     Forward(events.onDominoTilesShuffled, self, [](UIManager& u) { u.RandomizeDominos(); });
     Forward(events.onDominoTileTaken, self, [](UIManager& u) { u.HideClickedUI(); });
+    Forward(events.onDominoSectionLeft, self, [](UIManager& u, eng::Object* section) {
+        // The panel is that section's only while no later section took it over.
+        const MissingPartGenerator* shown = u.currentDominoTrackScript.Get();
+        if (shown && &shown->object() == section) u.HideDominosPanel();
+    });
 }
 
 } // namespace pip

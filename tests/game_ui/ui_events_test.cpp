@@ -1,8 +1,10 @@
 // The interface hears the floors below it only through the game's events:
 // each event lands on its operation, the gauges answer the one question
-// asked, and a disabled interface hears nothing.
+// asked, a disabled interface hears nothing, and a section left unfinished
+// takes the domino panel only while the panel is still that section's.
 #include <gtest/gtest.h>
 
+#include "game/dominos/missing_part_generator.h"
 #include "game/flow/game_events.h"
 #include "tests/game_ui/ui_scene.h"
 
@@ -55,6 +57,34 @@ TEST(UiEvents, TheGaugesAnswerOnlyTheQuestionAsked) {
     EXPECT_EQ(events.BrainScale(), std::nullopt);
     events.onLevelNumber.Raise(3);
     EXPECT_NE(ui.currentLevelText.Get()->text, "Level 3") << "a disabled interface hears nothing";
+}
+
+TEST(UiEvents, ASectionLeftUnfinishedTakesThePanelOnlyIfItIsStillThatSections) {
+    UiScene scene;
+    scene.Load();
+    UIManager& ui = scene.ui();
+    eng::World& w = scene.world;
+    GameEvents& events = GameEvents::Of(w);
+    eng::Object* panel = w.CreateObject("DominosPanel");
+    ui.dominosPanel = panel;
+    MissingPartGenerator& earlier = w.CreateObject("EarlierSection")->AddComponent<MissingPartGenerator>();
+    MissingPartGenerator& later = w.CreateObject("LaterSection")->AddComponent<MissingPartGenerator>();
+
+    const struct {
+        const char* what;
+        MissingPartGenerator* shown; // the section the panel serves
+        MissingPartGenerator* left;  // the section the runner leaves
+        bool panelStays;
+    } rows[] = {
+        {"the panel's own section", &earlier, &earlier, false},
+        {"a section the panel no longer serves", &later, &earlier, true},
+    };
+    for (const auto& row : rows) {
+        panel->SetActive(true);
+        events.onDominoSection.Raise(&row.shown->object());
+        events.onDominoSectionLeft.Raise(&row.left->object());
+        EXPECT_EQ(panel->activeSelf(), row.panelStays) << row.what;
+    }
 }
 
 } // namespace
