@@ -1,15 +1,22 @@
 #include "app/input_log.h"
 
+#include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "app/run_limits.h"
 
 namespace pip {
 
 namespace {
 
-// FNV-1a over the frame lines: a log cut short or edited by hand fails it.
+// FNV-1a over every line after the version (the header, the stored values and
+// the frames): a log cut short, or with a seed or end segment edited by hand,
+// fails it instead of replaying into another game.
 uint64_t Fnv(uint64_t h, const std::string& s) {
     for (unsigned char c : s) {
         h ^= c;
@@ -30,6 +37,44 @@ std::string FrameLine(const FrameInput& f) {
     return buf;
 }
 
+// Screen positions in reference pixels; far beyond any screen, still exact in a float.
+constexpr double kMaxPointer = 1e6;
+
+// "seed <n> frame-time <s> levels <n> end-segment <name|->", each value
+// checked as the command line checks it.
+bool ReadHeader(const std::string& line, InputLog& log, std::string& error) {
+    std::istringstream in(line);
+    std::string k1, seed, k2, frameTime, k3, levels, k4, segment, extra;
+    if (!(in >> k1 >> seed >> k2 >> frameTime >> k3 >> levels >> k4 >> segment) || (in >> extra) || k1 != "seed" ||
+        k2 != "frame-time" || k3 != "levels" || k4 != "end-segment") {
+        error = "expected seed, frame-time, levels and end-segment";
+        return false;
+    }
+    if (!ParseSeed(seed, log.seed)) {
+        error = "the seed must be a whole number below 2^64, not " + seed;
+        return false;
+    }
+    char* end = nullptr;
+    const double ft = std::strtod(frameTime.c_str(), &end);
+    if (end != frameTime.c_str() + frameTime.size() || !IsFrameTime(ft)) {
+        error = "the frame time must be from " + std::to_string(kMinFrameTime) + " to " + std::to_string(kMaxFrameTime) +
+                " seconds, not " + frameTime;
+        return false;
+    }
+    log.frameTime = static_cast<float>(ft);
+    const auto r = std::from_chars(levels.data(), levels.data() + levels.size(), log.levels);
+    if (r.ec != std::errc() || r.ptr != levels.data() + levels.size() || log.levels < -1) {
+        error = "levels must be a count (or -1), not " + levels;
+        return false;
+    }
+    log.endSegment = segment == "-" ? "" : segment;
+    if (segment.empty() || log.endSegment.empty() != (segment == "-") || !IsEndSegmentName(log.endSegment)) {
+        error = "the end segment must be finale, dominos or -, not " + segment;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool WriteInputLog(const std::string& path, const InputLog& log, std::string& error) {
@@ -46,7 +91,7 @@ bool WriteInputLog(const std::string& path, const InputLog& log, std::string& er
                       static_cast<double>(log.frameTime), log.levels,
                       log.endSegment.empty() ? "-" : log.endSegment.c_str());
         out << head << "\n";
-        uint64_t h = 1469598103934665603ull;
+        uint64_t h = Fnv(1469598103934665603ull, head);
         for (const auto& p : log.prefs) {
             std::string line = p.isInt ? "pref i " + p.key + " " + std::to_string(p.intValue) : "pref s " + p.key + " " + p.text;
             h = Fnv(h, line);
@@ -89,22 +134,15 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
         return std::nullopt;
     }
     InputLog log;
-    {
-        if (!std::getline(in, line)) {
-            error = path + " is damaged: no header";
-            return std::nullopt;
-        }
-        char seg[64] = {0};
-        double ft = 0;
-        if (std::sscanf(line.c_str(), "seed %" SCNu64 " frame-time %la levels %d end-segment %63s", &log.seed, &ft,
-                        &log.levels, seg) != 4) {
-            error = path + " is damaged: bad header";
-            return std::nullopt;
-        }
-        log.frameTime = static_cast<float>(ft);
-        log.endSegment = std::string(seg) == "-" ? "" : seg;
+    if (!std::getline(in, line)) {
+        error = path + " is damaged: no header";
+        return std::nullopt;
     }
-    uint64_t h = 1469598103934665603ull;
+    if (!ReadHeader(line, log, error)) {
+        error = path + " has a bad header: " + error;
+        return std::nullopt;
+    }
+    uint64_t h = Fnv(1469598103934665603ull, line);
     bool ended = false;
     int lineNo = 2;
     while (std::getline(in, line)) {
@@ -143,6 +181,21 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
         char flags[4] = {0};
         if (std::sscanf(line.c_str(), "f %la %la %la %3s", &dt, &x, &y, flags) != 4) {
             error = path + " is damaged at line " + std::to_string(lineNo);
+            return std::nullopt;
+        }
+        // Checked before the checksum can be: a frame time of inf or 2^100
+        // must never reach the frame loop's step count.
+        if (!IsRecordedFrameTime(dt)) {
+            error = path + " line " + std::to_string(lineNo) + ": a frame time must be from 0 to " +
+                    std::to_string(kMaxFrameTime) + " seconds";
+            return std::nullopt;
+        }
+        if (!(std::fabs(x) <= kMaxPointer && std::fabs(y) <= kMaxPointer)) {
+            error = path + " line " + std::to_string(lineNo) + ": the pointer is off any screen";
+            return std::nullopt;
+        }
+        if (log.frames.size() >= kMaxReplayFrames) {
+            error = path + " holds more than " + std::to_string(kMaxReplayFrames) + " frames, the most a replay may";
             return std::nullopt;
         }
         FrameInput f;

@@ -26,7 +26,7 @@ struct FrameInput {
 };
 
 struct InputLog {
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2; // 2: the header is inside the checksum
     uint64_t seed = 1;
     float frameTime = 1.0f / 60.0f;
     int levels = -1;

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_nesting.h"
+
 namespace eng {
 using nlohmann::json;
 
@@ -38,6 +40,10 @@ std::string BuildSettings::RateUrl() const {
 
 BuildSettingsResult ParseBuildSettings(const std::string& text, const std::string& source) {
     BuildSettingsResult result;
+    if (auto deep = FindJsonNestingBeyond(text)) {
+        result.error = source + ": " + deep->Describe();
+        return result;
+    }
     json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
         result.error = source + ": not valid JSON";

@@ -2,6 +2,7 @@
 
 #include "engine/data/asset_library.h"
 #include "engine/data/data_error.h"
+#include "engine/data/json_file.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/sprite_factory.h"
 
@@ -60,7 +61,7 @@ std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& path, const nlohmann:
             throw DataError("sprite \"border\" must be four numbers: left, bottom, right, top");
         for (int i = 0; i < 4; ++i) {
             if (!b[i].is_number()) throw DataError("sprite \"border\" must be four numbers: left, bottom, right, top");
-            sprite->border[i] = b[i].get<float>();
+            sprite->border[i] = JsonFloat(b[i]);
         }
     }
     return sprite;

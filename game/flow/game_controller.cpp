@@ -123,7 +123,7 @@ ENG_REGISTER_COMPONENT(GameController, 0) {
         .Field("DeathVFx", &GameController::DeathVFx)
         .Field("player", &GameController::player)
         .Field("ragdoll", &GameController::ragdoll)
-        .Field("currentLevel", &GameController::currentLevel)
+        .Field("currentLevel", &GameController::currentLevel, eng::AtLeast(1))
         .Field("camIntro", &GameController::camIntro)
         .Field("camGameplay", &GameController::camGameplay)
         .Field("isGameStarted", &GameController::isGameStarted)
