@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 
 #include "engine/core/log.h"
 
@@ -41,7 +42,10 @@ void EventLog::Fail(const std::string& what) {
 // two. The torn piece gets its line end, so it stays one bad line and every
 // complete event before and after it still parses.
 void EventLog::EndTornLine() {
-    if (std::fseek(file_, -1, SEEK_END) != 0) return; // empty, or not seekable
+    struct stat st {};
+    // Only a file has a tail to mend; a device (or /dev/full in tests) has none.
+    if (::fstat(::fileno(file_), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
+    if (std::fseek(file_, -1, SEEK_END) != 0) return;
     const int last = std::fgetc(file_);
     // C asks for a seek between reading and writing a stream.
     std::fseek(file_, 0, SEEK_END);

@@ -30,7 +30,8 @@ bool ReadWholeFile(const std::string& path, std::string& out, bool& missing, std
     missing = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        missing = errno == ENOENT;
+        // A folder that could not be made (a file in its place) holds no store either.
+        missing = errno == ENOENT || errno == ENOTDIR;
         if (!missing) reason = std::string("cannot be read: ") + std::strerror(errno);
         return missing;
     }
