@@ -37,6 +37,12 @@ std::string FrameLine(const FrameInput& f) {
     return buf;
 }
 
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
 // Screen positions in reference pixels; far beyond any screen, still exact in a float.
 constexpr double kMaxPointer = 1e6;
 
@@ -57,7 +63,7 @@ bool ReadHeader(const std::string& line, InputLog& log, std::string& error) {
     char* end = nullptr;
     const double ft = std::strtod(frameTime.c_str(), &end);
     if (end != frameTime.c_str() + frameTime.size() || !IsFrameTime(ft)) {
-        error = "the frame time must be from " + std::to_string(kMinFrameTime) + " to " + std::to_string(kMaxFrameTime) +
+        error = "the frame time must be from " + Seconds(kMinFrameTime) + " to " + Seconds(kMaxFrameTime) +
                 " seconds, not " + frameTime;
         return false;
     }
@@ -187,7 +193,7 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
         // must never reach the frame loop's step count.
         if (!IsRecordedFrameTime(dt)) {
             error = path + " line " + std::to_string(lineNo) + ": a frame time must be from 0 to " +
-                    std::to_string(kMaxFrameTime) + " seconds";
+                    Seconds(kMaxFrameTime) + " seconds";
             return std::nullopt;
         }
         if (!(std::fabs(x) <= kMaxPointer && std::fabs(y) <= kMaxPointer)) {

@@ -68,10 +68,6 @@ std::string Text(double seconds) {
 // headless run has no picture to save, and a replay's seed, frame times, end
 // segment, input and length are the recording's own.
 bool CheckCombinations(const Options& o, const std::vector<std::string_view>& given, std::string& error) {
-    if (o.headless && !o.screenshot.empty()) {
-        error = "--screenshot needs a window; it cannot be used with --headless";
-        return false;
-    }
     if (!o.replay.empty()) {
         static constexpr std::string_view kDecidedByReplay[] = {
             "--frames", "--levels", "--at", "--screenshot", "--seed", "--frame-time", "--end-segment",
@@ -83,6 +79,10 @@ bool CheckCombinations(const Options& o, const std::vector<std::string_view>& gi
                             "used with " + std::string(d);
                     return false;
                 }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window; it cannot be used with --headless";
+        return false;
     }
     if (!o.record.empty() && o.frames > static_cast<int>(kMaxReplayFrames)) {
         error = "--record holds at most " + std::to_string(kMaxReplayFrames) + " frames; --frames asks for more";
