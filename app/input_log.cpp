@@ -37,6 +37,11 @@ std::string FrameLine(const FrameInput& f) {
     return buf;
 }
 
+bool WholeNumber(const std::string& text, int& out) {
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
 std::string Seconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", s);
@@ -103,7 +108,14 @@ bool WriteInputLog(const std::string& path, const InputLog& log, std::string& er
             h = Fnv(h, line);
             out << line << "\n";
         }
+        glm::ivec2 screen{0};
         for (const FrameInput& f : log.frames) {
+            if (f.screen != screen) {
+                screen = f.screen;
+                const std::string line = "screen " + std::to_string(screen.x) + " " + std::to_string(screen.y);
+                h = Fnv(h, line);
+                out << line << "\n";
+            }
             const std::string line = FrameLine(f);
             h = Fnv(h, line);
             out << line << "\n";
@@ -149,6 +161,7 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
         return std::nullopt;
     }
     uint64_t h = Fnv(1469598103934665603ull, line);
+    glm::ivec2 screen = FrameInput{}.screen;
     bool ended = false;
     int lineNo = 2;
     while (std::getline(in, line)) {
@@ -183,6 +196,20 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
             log.prefs.push_back(p);
             continue;
         }
+        if (line.rfind("screen ", 0) == 0) {
+            std::istringstream ls(line.substr(7));
+            std::string ws, hs, extra;
+            int w = 0, ht = 0;
+            if (!(ls >> ws >> hs) || (ls >> extra) || !WholeNumber(ws, w) || !WholeNumber(hs, ht) || w < 1 || ht < 1 ||
+                w > kMaxWindowSide || ht > kMaxWindowSide) {
+                error = path + " line " + std::to_string(lineNo) + ": a screen must be from 1 to " +
+                        std::to_string(kMaxWindowSide) + " pixels a side";
+                return std::nullopt;
+            }
+            screen = {w, ht};
+            h = Fnv(h, line);
+            continue;
+        }
         double dt, x, y;
         char flags[4] = {0};
         if (std::sscanf(line.c_str(), "f %la %la %la %3s", &dt, &x, &y, flags) != 4) {
@@ -205,6 +232,7 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
             return std::nullopt;
         }
         FrameInput f;
+        f.screen = screen;
         f.dt = static_cast<float>(dt);
         f.pointer = {static_cast<float>(x), static_cast<float>(y)};
         f.down = flags[0] == 'd';
@@ -224,6 +252,7 @@ void RecordingInputBackend::BeginFrame(eng::InputState& state) {
     inner_.BeginFrame(state);
     FrameInput f;
     f.dt = nextDt_;
+    f.screen = state.screenSize;
     f.pointer = state.pointerPosition;
     f.down = state.pointerDown;
     f.held = state.pointerHeld;
@@ -237,6 +266,7 @@ void ReplayInputBackend::BeginFrame(eng::InputState& state) {
         return;
     }
     const FrameInput& f = log_.frames[next_++];
+    state.screenSize = f.screen;
     state.pointerPosition = f.pointer;
     state.pointerDown = f.down;
     state.pointerHeld = f.held;

@@ -22,7 +22,7 @@ bool Same(const pip::InputLog& a, const pip::InputLog& b) {
         return false;
     for (size_t i = 0; i < a.frames.size(); ++i) {
         const pip::FrameInput &x = a.frames[i], &y = b.frames[i];
-        if (x.dt != y.dt || x.pointer != y.pointer || x.down != y.down || x.held != y.held || x.up != y.up) return false;
+        if (x.dt != y.dt || x.screen != y.screen || x.pointer != y.pointer || x.down != y.down || x.held != y.held || x.up != y.up) return false;
     }
     return true;
 }
@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         log->frames.size() > pip::kMaxReplayFrames)
         __builtin_trap();
     for (const pip::FrameInput& f : log->frames)
-        if (!pip::IsRecordedFrameTime(f.dt) || !std::isfinite(f.pointer.x) || !std::isfinite(f.pointer.y)) __builtin_trap();
+        if (!pip::IsRecordedFrameTime(f.dt) || !std::isfinite(f.pointer.x) || !std::isfinite(f.pointer.y) ||
+            f.screen.x < 1 || f.screen.y < 1 || f.screen.x > pip::kMaxWindowSide || f.screen.y > pip::kMaxWindowSide)
+            __builtin_trap();
     const std::string again = (dir / "again.log").string();
     if (!pip::WriteInputLog(again, *log, error)) return 0;
     auto reread = pip::ReadInputLog(again, error);

@@ -197,6 +197,10 @@ TEST_F(HostileFiles, EachEndsInItsMessageAndStatusAndKeepsTheStoredPreferences) 
                    }};
     };
     const std::string bigValue(2 * 1024 * 1024, 'x');
+    // The recording's first frame line (after the header and the screen size).
+    size_t f0 = 0;
+    while (f0 < replay_.size() && replay_[f0].rfind("f ", 0) != 0) ++f0;
+    ASSERT_LT(f0 + 1, replay_.size());
     auto argRow = [](std::string name, std::vector<std::string> args, std::string message) {
         return Row{std::move(name), Paths::Headless, [args](Sandbox&) { return args; }, 2, std::move(message)};
     };
@@ -297,21 +301,27 @@ TEST_F(HostileFiles, EachEndsInItsMessageAndStatusAndKeepsTheStoredPreferences) 
                   },
                   "the frame time must be from 0.0001 to 1 seconds, not inf"),
         replayRow("replay with a frame of inf seconds, signed again",
-                  [](std::vector<std::string> l) {
-                      l[2] = ReplaceIn(l[2], "f 0x1.111112p-6", "f inf");
+                  [f0](std::vector<std::string> l) {
+                      l[f0] = ReplaceIn(l[f0], "f 0x1.111112p-6", "f inf");
                       return Signed(l);
                   },
-                  "line 3: a frame time must be from 0 to 1 seconds"),
+                  "line " + std::to_string(f0 + 1) + ": a frame time must be from 0 to 1 seconds"),
         replayRow("replay with a frame of 2^100 seconds, signed again",
-                  [](std::vector<std::string> l) {
-                      l[3] = ReplaceIn(l[3], "f 0x1.111112p-6", "f 0x1p+100");
+                  [f0](std::vector<std::string> l) {
+                      l[f0 + 1] = ReplaceIn(l[f0 + 1], "f 0x1.111112p-6", "f 0x1p+100");
                       return Signed(l);
                   },
-                  "line 4: a frame time must be from 0 to 1 seconds"),
+                  "line " + std::to_string(f0 + 2) + ": a frame time must be from 0 to 1 seconds"),
+        replayRow("replay with a screen of 0 by 0 pixels, signed again",
+                  [f0](std::vector<std::string> l) {
+                      l.insert(l.begin() + static_cast<long>(f0) + 1, "screen 0 0");
+                      return Signed(l);
+                  },
+                  "line " + std::to_string(f0 + 2) + ": a screen must be from 1 to 16384 pixels a side"),
         replayRow("replay past the frame cap, signed",
-                  [](std::vector<std::string> l) {
-                      const std::string frame = l[2];
-                      l.insert(l.begin() + 2, 500001, frame);
+                  [f0](std::vector<std::string> l) {
+                      const std::string frame = l[f0];
+                      l.insert(l.begin() + static_cast<long>(f0), 500001, frame);
                       return Signed(l);
                   },
                   "holds more than 500000 frames, the most a replay may"),
@@ -375,6 +385,8 @@ TEST_F(HostileFiles, EachEndsInItsMessageAndStatusAndKeepsTheStoredPreferences) 
         argRow("--seed of 24 digits", {"--seed", "123456789012345678901234"}, "--seed needs a whole number below 2^64"),
         argRow("--screenshot without a window", {"--screenshot", "shot.png", "--frames", "3"},
                "--screenshot needs a window; it cannot be used with --headless"),
+        argRow("--record past the frame cap", {"--record", "run.log", "--frames", "500001"},
+               "--record holds at most 500000 frames; --frames asks for more"),
         argRow("--replay with --frames", {"--replay", "run.log", "--frames", "3"}, "it cannot be used with --frames"),
         argRow("--replay with --screenshot", {"--replay", "run.log", "--screenshot", "s.png"},
                "it cannot be used with --screenshot"),
