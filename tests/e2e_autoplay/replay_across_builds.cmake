@@ -1,7 +1,7 @@
-# Records two live runs of the bot in this build (one headless, one in a
-# window at a fixed frame time) and replays each here and in the sanitizer
-# build (clang, ASan + UBSan): every replay must end in the recording's own
-# state hash. Live runs are only repeatable within one build (see README).
+# What the README promises across builds (this one, g++, and the sanitizer
+# build, clang with ASan + UBSan): a headless run of the bot with chaos input,
+# and a windowed one at a fixed frame time, end in the same state hash in both
+# builds, and each one's recording replays to that hash in both builds.
 #   cmake -DPIPDASH=... -DSANITIZER_PIPDASH=... -DWORK=... -DLEVELS=N -P replay_across_builds.cmake
 if(NOT EXISTS "${SANITIZER_PIPDASH}")
   # Reported as skipped by CTest (SKIP_REGULAR_EXPRESSION), not as passed.
@@ -23,17 +23,22 @@ function(hash_of out)
   set(${out} "${h}" PARENT_SCOPE)
 endfunction()
 
-hash_of(headless "${PIPDASH}" --headless --autoplay --levels ${LEVELS} --seed 11
-        --record "${WORK}/headless.log" --print-hash --data-dir "${WORK}/d1")
-hash_of(windowed "${PIPDASH}" --autoplay --size 108x192 --frames 900 --seed 11
-        --record "${WORK}/windowed.log" --print-hash --data-dir "${WORK}/d2")
+set(ENV{ASAN_OPTIONS} "detect_leaks=0") # Mesa's and D-Bus's leaks in windowed runs
+set(headless_args --headless --autoplay --chaos 3 --levels ${LEVELS} --seed 11)
+set(windowed_args --autoplay --size 108x192 --frames 900 --seed 11)
+foreach(run headless windowed)
+  hash_of(${run} "${PIPDASH}" ${${run}_args} --record "${WORK}/${run}.log" --print-hash --data-dir "${WORK}/${run}")
+  hash_of(live "${SANITIZER_PIPDASH}" ${${run}_args} --print-hash --data-dir "${WORK}/${run}-sanitizer")
+  if(NOT live STREQUAL "${${run}}")
+    message(FATAL_ERROR "the ${run} run gave '${${run}}' here and '${live}' in ${SANITIZER_PIPDASH}")
+  endif()
+endforeach()
 foreach(run headless windowed)
   foreach(build PIPDASH SANITIZER_PIPDASH)
-    set(ENV{ASAN_OPTIONS} "detect_leaks=0")
     hash_of(replayed "${${build}}" --headless --replay "${WORK}/${run}.log" --print-hash --data-dir "${WORK}/r-${run}-${build}")
     if(NOT replayed STREQUAL "${${run}}")
       message(FATAL_ERROR "the ${run} recording gave '${${run}}'; its replay in ${${build}} gave '${replayed}'")
     endif()
   endforeach()
-  message(STATUS "${run}: ${${run}} recorded, and replayed alike in both builds")
+  message(STATUS "${run}: ${${run}} live in both builds, and replayed alike in both")
 endforeach()
