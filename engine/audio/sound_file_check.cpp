@@ -3,7 +3,41 @@
 #include <SDL.h>
 #include <cstring>
 
+#ifdef PIPDASH_HAS_VORBISFILE
+#include <vorbis/vorbisfile.h>
+#endif
+
 namespace eng {
+
+namespace {
+
+// Decoded to its end, as the mixer decodes a clip when it loads it.
+std::string CheckOggVorbis(const std::string& path) {
+#ifdef PIPDASH_HAS_VORBISFILE
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return "not an Ogg Vorbis stream";
+    std::string why;
+    char buffer[16384];
+    int section = 0;
+    for (;;) {
+        const long n = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (n == 0) break;
+        // A hole is a page lost in the middle; the decoder goes on after it.
+        if (n == OV_HOLE) continue;
+        if (n < 0) {
+            why = "the Ogg Vorbis stream is damaged";
+            break;
+        }
+    }
+    ov_clear(&vf);
+    return why;
+#else
+    (void)path;
+    return {};
+#endif
+}
+
+} // namespace
 
 std::string CheckSoundFile(const std::string& path) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
@@ -25,7 +59,7 @@ std::string CheckSoundFile(const std::string& path) {
         return {};
     }
     SDL_RWclose(rw);
-    if (got >= 4 && std::memcmp(magic, "OggS", 4) == 0) return {};
+    if (got >= 4 && std::memcmp(magic, "OggS", 4) == 0) return CheckOggVorbis(path);
     return "not a sound file (neither WAV nor Ogg)";
 }
 

@@ -6,8 +6,9 @@
 
 namespace eng {
 
-// "" when the file reads as a sound, else why not. A WAV file is decoded in
-// full; other formats are recognised by their header only.
+// "" when the file reads as a sound, else why not. WAV and Ogg Vorbis files
+// are decoded in full (Ogg only where libvorbisfile is built in, else its
+// header is checked); anything else is refused.
 std::string CheckSoundFile(const std::string& path);
 
 } // namespace eng

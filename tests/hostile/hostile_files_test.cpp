@@ -333,18 +333,32 @@ TEST_F(HostileFiles, EachEndsInItsMessageAndStatusAndKeepsTheStoredPreferences) 
              return s.WithAssets(kFrames);
          },
          1, "ChainDomino.json: object \"/ChainDomino/Band\", field \"MeshRenderer.mesh\": unknown mesh \"Boxx\""},
-        {"zero-size WAV", Paths::HeadlessAndWindowed,
+        {"zero-size Ogg", Paths::HeadlessAndWindowed,
          [](Sandbox& s) {
-             s.Put("audio/button.wav", "");
+             s.Put("audio/button.ogg", "");
              return s.WithAssets(kFrames);
          },
          1, "asset \"sfx_button\": could not load"},
-        {"WAV with a damaged header", Paths::HeadlessAndWindowed,
+        {"Ogg whose stream is damaged", Paths::HeadlessAndWindowed,
          [](Sandbox& s) {
-             s.Put("audio/tap.wav", "RIFF\x10\0\0\0WAVEfmt \x02\0\0\0garbage-after-a-short-chunk");
+             s.Put("audio/tap.ogg", "OggS" + Repeat("\x01\x02 not vorbis ", 100));
              return s.WithAssets(kFrames);
          },
          1, "asset \"sfx_tap\": could not load"},
+        {"zero-size WAV", Paths::HeadlessAndWindowed,
+         [](Sandbox& s) {
+             s.Replace("manifest.json", "audio/win.ogg", "audio/win.wav");
+             s.Put("audio/win.wav", "");
+             return s.WithAssets(kFrames);
+         },
+         1, "asset \"sfx_win\": could not load"},
+        {"WAV with a damaged header", Paths::HeadlessAndWindowed,
+         [](Sandbox& s) {
+             s.Replace("manifest.json", "audio/win.ogg", "audio/win.wav");
+             s.Put("audio/win.wav", std::string("RIFF\x10\0\0\0WAVEfmt \x02\0\0\0garbage-after-a-short-chunk", 47));
+             return s.WithAssets(kFrames);
+         },
+         1, "asset \"sfx_win\": could not load"},
         {"zero-size MP4", Paths::HeadlessAndWindowed,
          [](Sandbox& s) {
              s.Put("video/promo_bounce.mp4", "");
