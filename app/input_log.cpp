@@ -14,9 +14,9 @@ namespace pip {
 
 namespace {
 
-// FNV-1a over every line after the version (the header, the stored values and
-// the frames): a log cut short, or with a seed or end segment edited by hand,
-// fails it instead of replaying into another game.
+// FNV-1a over every line after the version (the header, the stored values,
+// the screen sizes and the frames): a log cut short, or with a seed or end
+// segment edited by hand, fails it instead of replaying into another game.
 uint64_t Fnv(uint64_t h, const std::string& s) {
     for (unsigned char c : s) {
         h ^= c;
@@ -48,7 +48,7 @@ std::string Seconds(double s) {
     return buf;
 }
 
-// Screen positions in reference pixels; far beyond any screen, still exact in a float.
+// Pointer positions in window pixels: far beyond any window, and still exact in a float.
 constexpr double kMaxPointer = 1e6;
 
 // "seed <n> frame-time <s> levels <n> end-segment <name|->", each value
