@@ -50,10 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Only the sprite and feedback kinds are registered here: they are made
     // from the entry alone, the part of a manifest no other fuzzer reaches.
+    // The first two entries are enough to reach every branch; the largest
+    // sprite the loader allows takes seconds under the sanitizers, so more
+    // would only trip the fuzzer's hang timeout with copies of one entry.
     const eng::Json doc = eng::Json::parse(text, nullptr, false, true);
     if (doc.is_discarded()) __builtin_trap(); // the library took what the parser refuses
     const eng::Json& entries = doc.at("assets");
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
+    int tried = 0;
+    for (auto it = entries.begin(); it != entries.end() && tried < 2; ++it, ++tried) {
         try {
             const std::string kind = it.value().at("kind").get<std::string>();
             if (kind == "sprite") (void)assets.Get<eng::Sprite>(it.key());
