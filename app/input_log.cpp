@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/run_limits.h"
+#include "engine/platform/preference_store.h"
 
 namespace pip {
 
@@ -35,6 +36,24 @@ std::string FrameLine(const FrameInput& f) {
     std::snprintf(buf, sizeof buf, "f %a %a %a %s", static_cast<double>(f.dt), static_cast<double>(f.pointer.x),
                   static_cast<double>(f.pointer.y), flags);
     return buf;
+}
+
+// The longest line a log of this build writes is a stored text value, which
+// the preference store caps; a longer one (a device that never sends a line
+// end, such as /dev/zero) is damage, not a line to keep reading into memory.
+constexpr size_t kMaxLineBytes = eng::PreferenceStore::kMaxFileBytes + 256;
+
+enum class Line { Read, End, TooLong };
+
+Line ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return Line::Read;
+        if (line.size() >= kMaxLineBytes) return Line::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+    return line.empty() ? Line::End : Line::Read;
 }
 
 bool WholeNumber(const std::string& text, int& out) {
@@ -142,7 +161,15 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
     std::string line;
     std::string magic;
     int version = 0;
-    if (!std::getline(in, line) || !(std::istringstream(line) >> magic >> version) || magic != "pipdash-replay") {
+    int lineNo = 1;
+    auto tooLong = [&] {
+        error = path + " is damaged: line " + std::to_string(lineNo) + " is longer than " +
+                std::to_string(kMaxLineBytes) + " bytes";
+        return std::nullopt;
+    };
+    Line got = ReadLine(in, line);
+    if (got == Line::TooLong) return tooLong();
+    if (got == Line::End || !(std::istringstream(line) >> magic >> version) || magic != "pipdash-replay") {
         error = path + " is not a pipdash replay";
         return std::nullopt;
     }
@@ -152,7 +179,10 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
         return std::nullopt;
     }
     InputLog log;
-    if (!std::getline(in, line)) {
+    lineNo = 2;
+    got = ReadLine(in, line);
+    if (got == Line::TooLong) return tooLong();
+    if (got == Line::End) {
         error = path + " is damaged: no header";
         return std::nullopt;
     }
@@ -163,8 +193,14 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
     uint64_t h = Fnv(1469598103934665603ull, line);
     glm::ivec2 screen = FrameInput{}.screen;
     bool ended = false;
-    int lineNo = 2;
-    while (std::getline(in, line)) {
+    lineNo = 2;
+    for (;;) {
+        got = ReadLine(in, line);
+        if (got == Line::TooLong) {
+            ++lineNo;
+            return tooLong();
+        }
+        if (got == Line::End) break;
         ++lineNo;
         if (line.rfind("end ", 0) == 0) {
             size_t count = 0;

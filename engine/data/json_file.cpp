@@ -12,6 +12,11 @@
 namespace eng {
 
 nlohmann::json ReadJsonFile(const std::string& path) {
+    // A FIFO would block the open for ever and a device could stream without
+    // end: only a file (or a link to one) is read.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+        throw DataError(path, "", "", "not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path, "", "", "cannot open the file");
     std::stringstream text;

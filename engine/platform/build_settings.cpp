@@ -1,5 +1,6 @@
 #include "engine/platform/build_settings.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -88,6 +89,12 @@ BuildSettingsResult ParseBuildSettings(const std::string& text, const std::strin
 }
 
 BuildSettingsResult LoadBuildSettings(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        BuildSettingsResult result;
+        result.error = path + ": not a regular file";
+        return result;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         BuildSettingsResult result;

@@ -240,6 +240,23 @@ TEST_F(HostileFiles, EachEndsInItsMessageAndStatusAndKeepsTheStoredPreferences) 
          },
          1, "asset \"fb_death\": nested deeper than 64 levels at line 1, column 76"},
 
+        // Data files that are not files: refused, never opened to block or stream.
+        {"scene file a FIFO", Paths::Headless,
+         [](Sandbox& s) {
+             const fs::path scene = s.Assets() / "scenes" / "main.json";
+             fs::remove(scene);
+             EXPECT_EQ(::mkfifo(scene.c_str(), 0600), 0);
+             return s.WithAssets(kFrames);
+         },
+         1, "main.json: not a regular file"},
+        {"settings a link to an endless device", Paths::Headless,
+         [](Sandbox& s) {
+             fs::remove(s.Assets() / "settings.json");
+             fs::create_symlink("/dev/zero", s.Assets() / "settings.json");
+             return s.WithAssets(kFrames);
+         },
+         1, "settings.json: not a regular file"},
+
         // Preference files that are not the store's: set aside, defaults, one line.
         prefsRow("preferences nested too deeply",
                  [](const fs::path& p) { Write(p, DeepList("score", 100000)); }, "is nested deeper than 64 levels",
@@ -318,6 +335,9 @@ TEST_F(HostileFiles, EachEndsInItsMessageAndStatusAndKeepsTheStoredPreferences) 
                       return Signed(l);
                   },
                   "line " + std::to_string(f0 + 2) + ": a screen must be from 1 to 16384 pixels a side"),
+        {"replay of an endless device", Paths::Headless,
+         [](Sandbox&) { return std::vector<std::string>{"--replay", "/dev/zero"}; }, 1,
+         "/dev/zero is damaged: line 1 is longer than 1048832 bytes"},
         replayRow("replay past the frame cap, signed",
                   [f0](std::vector<std::string> l) {
                       const std::string frame = l[f0];
