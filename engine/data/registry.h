@@ -184,10 +184,12 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member, Check chec
     return *this;
 }
 
-// The check of an integer field that has a least value.
-inline auto AtLeast(int least) {
-    return [least](int v) {
-        return v >= least ? std::string() : "must be at least " + std::to_string(least) + ", not " + std::to_string(v);
+// The check of an integer field that must lie from `least` to `most`.
+inline auto InRange(int least, int most) {
+    return [least, most](int v) {
+        return v >= least && v <= most ? std::string()
+                                       : "must be from " + std::to_string(least) + " to " + std::to_string(most) +
+                                             ", not " + std::to_string(v);
     };
 }
 } // namespace eng

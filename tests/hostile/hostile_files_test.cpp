@@ -408,7 +408,7 @@ TEST_F(HostileFiles, EachEndsInItsMessageAndStatusAndKeepsTheStoredPreferences) 
              s.Replace("scenes/main.json", "\"currentLevel\": 1", "\"currentLevel\": -7");
              return s.WithAssets(kFrames);
          },
-         1, "field \"GameController.currentLevel\": must be at least 1, not -7"},
+         1, "field \"GameController.currentLevel\": must be from 1 to 100000, not -7"},
 
         // Arguments no run can use, and combinations that would do nothing.
         argRow("--at nan", {"--at", "nan"}, "--at needs seconds from 0 to 3600"),
