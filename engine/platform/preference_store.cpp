@@ -41,8 +41,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, bool& missing, std
     else if (!S_ISREG(st.st_mode)) reason = "is not a regular file", ok = false;
     else if (static_cast<uint64_t>(st.st_size) > PreferenceStore::kMaxFileBytes)
         reason = "is larger than " + std::to_string(PreferenceStore::kMaxFileBytes) + " bytes", ok = false;
-    // The size is read again as it grows: a file appended to under us still
-    // stops at the limit.
+    // Counted again while reading: a file that grows under us still stops at the limit.
     std::string text;
     char buffer[16384];
     while (ok) {
@@ -169,9 +168,11 @@ void PreferenceStore::SetAside(const std::string& reason) {
     }
 }
 
-void PreferenceStore::Save() {
+void PreferenceStore::Save() { Save(Serialise(values_)); }
+
+void PreferenceStore::Save(const std::string& text) {
     if (path_.empty()) return; // never opened: a store for tests that lives in memory
-    std::string error = WriteFileAtomically(path_, Serialise(values_));
+    std::string error = WriteFileAtomically(path_, text);
     if (error.empty()) {
         persistent_ = true;
         return;
@@ -207,13 +208,14 @@ void PreferenceStore::Set(const std::string& key, Value value) {
     // other value with it: refuse the one value instead, keeping the old one.
     auto next = values_;
     next[key] = value;
-    if (Serialise(next).size() > kMaxFileBytes) {
+    std::string text = Serialise(next);
+    if (text.size() > kMaxFileBytes) {
         Log::Warn("preference store: the value for \"" + key + "\" would make " + path_ + " larger than " +
                   std::to_string(kMaxFileBytes) + " bytes; it is not stored");
         return;
     }
     values_ = std::move(next);
-    Save();
+    Save(text);
 }
 
 void PreferenceStore::SetInt(const std::string& key, int32_t value) { Set(key, value); }

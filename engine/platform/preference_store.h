@@ -48,6 +48,7 @@ private:
     void Load();
     void SetAside(const std::string& reason);
     void Save();
+    void Save(const std::string& text); // text: Serialise of values_
 
     std::map<std::string, Value> values_;
     std::string path_;
