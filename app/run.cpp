@@ -121,6 +121,8 @@ int RunHeadless(const Options& opt, const HostPaths& paths) {
     log.levels = effective.levels;
     log.endSegment = effective.endSegment;
     RecordingInputBackend recorder(scripted, log);
+    // Only a run asked to record keeps its frames: an hour of play is 3.5 MB of them.
+    eng::InputBackend& liveInput = effective.record.empty() ? static_cast<eng::InputBackend&>(scripted) : recorder;
     std::unique_ptr<ReplayInputBackend> player;
     if (replay) player = std::make_unique<ReplayInputBackend>(*replay);
 
@@ -139,7 +141,7 @@ int RunHeadless(const Options& opt, const HostPaths& paths) {
         } else {
             if (stop.Done(w, framesRun)) break;
             recorder.SetNextFrameTime(effective.frameTime);
-            eng::RunFrame(w, effective.frameTime, &recorder);
+            eng::RunFrame(w, effective.frameTime, &liveInput);
         }
         ++framesRun;
         if (session && !session->AfterFrame(error)) {
@@ -201,6 +203,7 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
     BotInputBackend botBackend(sdlInput, botInput);
     eng::InputBackend& liveInput = opt.autoplay ? static_cast<eng::InputBackend&>(botBackend) : sdlInput;
     RecordingInputBackend recorder(liveInput, log);
+    eng::InputBackend& frameInput = opt.record.empty() ? liveInput : recorder;
     std::unique_ptr<AutoplaySession> session;
     if (AutoplaySession::Wanted(opt)) session = std::make_unique<AutoplaySession>(w, botInput, opt);
 
@@ -219,7 +222,7 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
         if (opt.frames >= 0 || opt.at) dt = opt.frameTime; // screenshot runs are repeatable
         renderSystem->SetDrawableSize(window->DrawableSize());
         recorder.SetNextFrameTime(dt);
-        eng::RunFrame(w, dt, &recorder);
+        eng::RunFrame(w, dt, &frameInput);
         ++framesRun;
         if (session && !session->AfterFrame(error)) {
             std::fprintf(stderr, "pipdash: %s\n", error.c_str());
