@@ -67,6 +67,9 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
     ui_ = std::make_unique<eng::UiSystem>(w);
     if (renderer) ui_->SetRenderer(renderer);
     eng::PhysicsSystem::Install(w);
+    // Headless, nothing is drawn: motion that is only seen rests until a
+    // renderer is installed and shows it what its camera sees.
+    if (options.headless) w.tweens.SetCosmeticUnseen();
     eng::CameraBrain* brain = eng::CameraBrain::Install(w);
     feedback_->SetShakeHook([brain](const eng::CameraShake& s) { brain->AddShake(s.amplitude, s.durationSeconds); });
 
