@@ -64,6 +64,9 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
     eng::UiSystem& ui = w.AddSystem<eng::UiSystem>();
     if (renderer) ui.SetRenderer(renderer);
     eng::PhysicsSystem::Install(w);
+    // Headless, nothing is drawn: motion that is only seen rests until a
+    // renderer is installed and shows it what its camera sees.
+    if (options.headless) w.tweens.SetCosmeticUnseen();
     eng::CameraBrain* brain = eng::CameraBrain::Install(w);
     // The brain is added after the player, so it goes first: the hook is
     // never called without it (the player plays nothing once objects are gone).

@@ -92,6 +92,9 @@ int Finish(const Options& opt, GameHost& host, InputLog* recorded) {
         }
     }
     if (opt.printHash) {
+        // Motion only seen rests while nothing draws it (all of a headless
+        // run): bring it up to date, so a run's state is the same drawn or not.
+        host.world().tweens.ClearCosmeticReach();
         const uint64_t h = HashWorldState(host.world(), &host.platform().prefs(), kHashIntKeys, kHashStringKeys);
         std::printf("state hash %s\n", HashText(h).c_str());
     }
