@@ -6,11 +6,20 @@ target_link_libraries(pipdash_app PUBLIC eng_core eng_path eng_data eng_platform
 # The bot reads the game's state: pip_game comes with the executable, linked
 # whole there (a plain link here would clash with that).
 target_link_libraries(pipdash_app PUBLIC nlohmann_json::nlohmann_json)
-target_compile_definitions(pipdash_app PRIVATE
-  PIPDASH_ASSETS_DIR="${PIPDASH_ASSETS_DIR}"
-  PIPDASH_GENERATED_DIR="${PIPDASH_GENERATED_DIR}")
+if(EMSCRIPTEN)
+  # The page's file system holds what the build packed in, at these places.
+  target_sources(pipdash_app PRIVATE page_exports.cpp)
+  target_compile_definitions(pipdash_app PRIVATE PIPDASH_ASSETS_DIR="/assets" PIPDASH_GENERATED_DIR="/generated")
+else()
+  target_compile_definitions(pipdash_app PRIVATE
+    PIPDASH_ASSETS_DIR="${PIPDASH_ASSETS_DIR}"
+    PIPDASH_GENERATED_DIR="${PIPDASH_GENERATED_DIR}")
+endif()
 add_executable(pipdash main.cpp)
 target_link_libraries(pipdash PRIVATE pipdash_app "$<LINK_LIBRARY:WHOLE_ARCHIVE,pip_game>")
+if(EMSCRIPTEN)
+  include(${PIPDASH_ROOT}/web/page.cmake)
+endif()
 if(TARGET generated_assets)
   add_dependencies(pipdash generated_assets)
 endif()

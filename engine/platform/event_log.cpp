@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/core/log.h"
+#include "engine/platform/web_storage.h"
 
 namespace eng {
 
@@ -61,6 +62,7 @@ bool EventLog::Append(const nlohmann::ordered_json& fields) {
         std::fclose(file_);
         file_ = nullptr;
     }
+    if (ok) PersistSavedFiles();
     return ok;
 }
 

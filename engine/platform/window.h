@@ -37,6 +37,7 @@ public:
     glm::ivec2 DrawableSize() const;
     // Window coordinates, the space SDL's mouse events use.
     glm::ivec2 Size() const;
+    void SetSize(glm::ivec2 size);
     void SetTitle(const std::string& title);
 
     SDL_Window* Handle() const { return window_; }
