@@ -274,8 +274,9 @@ function pageBytes() {
       const served = 'replay-under-test.log';
       fs.copyFileSync(logFile, path.join(pageDir, served));
       try {
+        game.lines = [];
         await page.goto(base + 'index.html?replay=' + served, { waitUntil: 'load' });
-        await game.waitFor('the replay in the page', async () => game.hashLine() || game.lines.some(l => /^pipdash: /.test(l)), 240);
+        await game.waitFor('the replay in the page', async () => game.hashLine() || game.lines.some(l => /^pipdash: (?!first frame)/.test(l)), 240);
       } finally {
         fs.rmSync(path.join(pageDir, served), { force: true });
       }
