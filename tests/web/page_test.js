@@ -152,6 +152,12 @@ function pageBytes() {
   try {
     const page = await browser.newPage();
     await page.setViewport(VIEWPORT);
+    // Links and vibrations are the browser's; the test only listens.
+    await page.evaluateOnNewDocument(() => {
+      window.pipdashOpened = []; window.pipdashVibrated = [];
+      window.open = (url, target) => { window.pipdashOpened.push([String(url), String(target)]); return null; };
+      navigator.vibrate = pattern => { window.pipdashVibrated.push(pattern); return true; };
+    });
     const game = new GamePage(page);
 
     // --- The start screen, then a tap through CDP's touch events. ---
@@ -182,6 +188,14 @@ function pageBytes() {
         assert.ok(luma(title) > 0.5, 'the title is dark: ' + title);
       });
     })();
+
+    await game.tap('Canvas/RateButton');
+    const opened = await game.waitFor('the rate link', () => page.evaluate(() => window.pipdashOpened.length && window.pipdashOpened), 5).catch(() => []);
+    check('the rate button opens the store page in a new tab', () => {
+      assert.equal(opened.length, 1, JSON.stringify(opened));
+      assert.match(opened[0][0], /^https:\/\//);
+      assert.equal(opened[0][1], '_blank');
+    });
 
     await game.tap('Canvas/TapToStart/TapPrompt');
     await game.waitFor('the level to start', async () => !(await game.inspect('Canvas/TapToStart')).active, 10).catch(() => {});
@@ -245,12 +259,17 @@ function pageBytes() {
       return game.hashLine() || game.lines.some(l => /run ended with status [1-9]/.test(l));
     }, 240);
     const liveHash = game.hashLine();
+    const vibrated = await page.evaluate(() => window.pipdashVibrated);
+    console.log('vibrations in level 1 (ms): ' + JSON.stringify(vibrated));
     const saved = await game.prefs();
     const log = await game.readFile('/record.log');
     check('the bot plays level 1 to the won panel', () => {
       assert.ok(wonSeen, 'the won panel never came up');
       assert.ok(liveHash, 'the run did not end cleanly: ' + game.lines.filter(l => /pipdash/.test(l)).join(' | '));
       assert.equal(saved && saved.Last_Level, 2, 'saved level ' + JSON.stringify(saved));
+    });
+    check('the win is felt through the browser\'s vibration call', () => {
+      assert.ok(vibrated.some(ms => ms > 0), JSON.stringify(vibrated));
     });
     await game.syncsSettled();
 

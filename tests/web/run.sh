@@ -10,6 +10,20 @@ out="${1:-$root/build/web-test}"
 mkdir -p "$out"
 [ -f "$root/build/web/pipdash.wasm" ] || { echo "web test: no page in build/web (run scripts/web.sh)" >&2; exit 1; }
 
+# The compat headers over Emscripten's libc++ against the desktop's libstdc++:
+# the same program must print the same lines under node as natively.
+export NODE_PATH=/usr/share/nodejs   # em++'s JS optimiser needs Debian's acorn
+g++ -std=c++20 -O2 "$here/compat_check.cpp" -o "$out/compat_native"
+em++ -std=c++20 -O2 -fexceptions -Wno-deprecated-experimental-coroutine -I "$root/web/compat" \
+  -isystem "$root/build/web-cmake/web-headers" "$here/compat_check.cpp" -o "$out/compat_wasm.js"
+"$out/compat_native" > "$out/compat_native.txt"
+node --no-experimental-fetch "$out/compat_wasm.js" > "$out/compat_wasm.txt"
+if ! diff "$out/compat_native.txt" "$out/compat_wasm.txt"; then
+  echo "FAIL the web build's compat headers differ from libstdc++ (above: native <, wasm >)"
+  exit 1
+fi
+echo "ok   the compat headers print what libstdc++ does ($(wc -l < "$out/compat_native.txt") lines)"
+
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/pipdash-web"
 modules="$cache/node/$(sha256sum "$here/package-lock.json" | cut -c1-16)"
 if [ ! -d "$modules/node_modules/puppeteer-core" ]; then
