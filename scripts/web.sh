@@ -12,7 +12,7 @@ scripts/setup.sh
 scripts/setup.sh scripts/web_packages.txt
 # Some machines' node comes with its own npm (and conflicts with Debian's).
 if ! command -v npm >/dev/null; then
-  echo npm > build/.web-npm.txt && scripts/setup.sh build/.web-npm.txt
+  mkdir -p build && echo npm > build/.web-npm.txt && scripts/setup.sh build/.web-npm.txt
 fi
 
 libs="$(scripts/web_libs.sh | tail -1)"
@@ -24,6 +24,8 @@ native="$root/build/release"
 gen="$root/build/web-generated"
 mkdir -p "$gen/audio" "$gen/video"
 cp -u "$native"/generated/audio/* "$gen/audio/"
+# Sounds the generators no longer make must not ride along in the page.
+for f in "$gen"/audio/*; do [ -e "$native/generated/audio/$(basename "$f")" ] || rm -f "$f"; done
 for clip in "$native"/generated/video/*.mp4; do
   # Under the clip's own name: the scene names it so (video_decoder_frames.cpp).
   pack="$gen/video/$(basename "$clip")"

@@ -268,7 +268,7 @@ function pageBytes() {
       assert.ok(liveHash, 'the run did not end cleanly: ' + game.lines.filter(l => /pipdash/.test(l)).join(' | '));
       assert.equal(saved && saved.Last_Level, 2, 'saved level ' + JSON.stringify(saved));
     });
-    check('the win is felt through the browser\'s vibration call', () => {
+    check('the game\'s haptics reach the browser\'s vibration call', () => {
       assert.ok(vibrated.some(ms => ms > 0), JSON.stringify(vibrated));
     });
     await game.syncsSettled();
