@@ -1,4 +1,4 @@
-add_library(pipdash_app STATIC options.cpp run.cpp engine_link.cpp input_log.cpp state_hash.cpp game_host.cpp platform_setup.cpp
+add_library(pipdash_app STATIC options.cpp run.cpp engine_link.cpp input_log.cpp state_hash.cpp game_host.cpp platform_setup.cpp data_paths.cpp
   autoplay/autoplay_session.cpp autoplay/bot.cpp autoplay/contact_observer.cpp autoplay/domino_choice.cpp
   autoplay/finite_check.cpp autoplay/lane_planner.cpp autoplay/level_watch.cpp autoplay/run_report.cpp
   autoplay/screen_taps.cpp)
@@ -6,14 +6,11 @@ target_link_libraries(pipdash_app PUBLIC eng_core eng_path eng_data eng_platform
 # The bot reads the game's state: pip_game comes with the executable, linked
 # whole there (a plain link here would clash with that).
 target_link_libraries(pipdash_app PUBLIC nlohmann_json::nlohmann_json)
+target_compile_definitions(pipdash_app PRIVATE
+  PIPDASH_ASSETS_DIR="${PIPDASH_ASSETS_DIR}"
+  PIPDASH_GENERATED_DIR="${PIPDASH_GENERATED_DIR}")
 if(EMSCRIPTEN)
-  # The page's file system holds what the build packed in, at these places.
   target_sources(pipdash_app PRIVATE page_exports.cpp)
-  target_compile_definitions(pipdash_app PRIVATE PIPDASH_ASSETS_DIR="/assets" PIPDASH_GENERATED_DIR="/generated")
-else()
-  target_compile_definitions(pipdash_app PRIVATE
-    PIPDASH_ASSETS_DIR="${PIPDASH_ASSETS_DIR}"
-    PIPDASH_GENERATED_DIR="${PIPDASH_GENERATED_DIR}")
 endif()
 add_executable(pipdash main.cpp)
 target_link_libraries(pipdash PRIVATE pipdash_app "$<LINK_LIBRARY:WHOLE_ARCHIVE,pip_game>")

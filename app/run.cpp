@@ -11,6 +11,7 @@
 
 #include "app/autoplay/autoplay_session.h"
 #include "app/autoplay/bot_input_backend.h"
+#include "app/data_paths.h"
 #include "app/engine_link.h"
 #include "app/game_host.h"
 #include "app/input_log.h"
@@ -19,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/input/sdl_input_backend.h"
+#include "engine/platform/base_path.h"
 #include "engine/platform/window.h"
 #ifdef __EMSCRIPTEN__
 #include "app/page_exports.h"
@@ -193,6 +195,13 @@ public:
         std::string error;
         window_ = eng::Window::Create(wo, &error);
         if (!window_) return Fail("cannot open a window: " + error);
+#ifndef __EMSCRIPTEN__
+        // The same picture the desktop entry's icon is; without it the window
+        // keeps SDL's own, which is no reason to stop. (A page's icon is its tab's.)
+        const eng::BitmapResult icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
+        if (!icon || !window_->SetIcon(icon.image))
+            eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
+#endif
         renderer_ = eng::Renderer::CreateGles();
         if (!renderer_->Ok()) return Fail("the renderer failed: " + renderer_->Error());
         auto beforeScene = [&](PlatformServices& p) { SnapshotPrefs(p.prefs(), log_); };
@@ -363,9 +372,13 @@ int RunPipDash(int argc, char** argv) {
         ShortScaleCulture::SetCurrent(ShortScaleCulture::FromLocale(std::locale("")));
     } catch (const std::exception&) {
     }
-    const HostPaths paths = DefaultPaths(opt, argc > 0 ? argv[0] : nullptr);
-    if (opt.headless || !opt.replay.empty()) return RunHeadless(opt, paths);
-    return RunWindowed(opt, paths);
+    const auto paths = LocateData(DefaultDataSearch(opt.assetsDir, eng::ExecutableFolder()), error);
+    if (!paths) {
+        std::fprintf(stderr, "pipdash: %s\n", error.c_str());
+        return 1;
+    }
+    if (opt.headless || !opt.replay.empty()) return RunHeadless(opt, *paths);
+    return RunWindowed(opt, *paths);
 }
 
 } // namespace pip

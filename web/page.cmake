@@ -15,8 +15,10 @@ target_link_options(pipdash PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web_library_funcs.json"
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"ccall\",\"UTF8ToString\",\"addRunDependency\",\"removeRunDependency\"]"
   -lidbfs.js
-  "SHELL:--preload-file ${PIPDASH_ASSETS_DIR}@/assets"
-  "SHELL:--preload-file ${PIPDASH_GENERATED_DIR}@/generated"
+  # The installed layout (data_paths.h): the page's executable folder is /,
+  # so its data is /share/pipdash, assets and made sounds and clips together.
+  "SHELL:--preload-file ${PIPDASH_ASSETS_DIR}@/share/pipdash"
+  "SHELL:--preload-file ${PIPDASH_GENERATED_DIR}@/share/pipdash"
   "SHELL:--preload-file ${web_font}@${web_font}")
 # A changed asset must repack the data file.
 file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS ${PIPDASH_ASSETS_DIR}/* ${PIPDASH_GENERATED_DIR}/*)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_paths.h"
 #include "app/engine_link.h"
 #include "app/game_host.h"
 #include "app/options.h"
@@ -40,7 +41,9 @@ TEST(RepeatableDeal, SeededRecordedAndHeadlessRunsDealFromAFixedTickCountAPerson
         ASSERT_TRUE(options) << c.what << ": " << error;
         auto renderer = eng::Renderer::CreateNull();
         GameHost host;
-        ASSERT_TRUE(host.Start(*options, DefaultPaths(*options, nullptr), renderer.get(), error)) << c.what << ": " << error;
+        const auto paths = LocateData(DefaultDataSearch("", ""), error);
+        ASSERT_TRUE(paths) << error;
+        ASSERT_TRUE(host.Start(*options, *paths, renderer.get(), error)) << c.what << ": " << error;
         EXPECT_EQ(host.world().TickCountMs() == 1000, c.fixed) << c.what << ": tick count " << host.world().TickCountMs();
     }
 }
