@@ -23,9 +23,15 @@ scripts/build.sh release generated_assets frame_pack_gen >/dev/null
 native="$root/build/release"
 gen="$root/build/web-generated"
 mkdir -p "$gen/audio" "$gen/video"
-cp -u "$native"/generated/audio/* "$gen/audio/"
-# Sounds the generators no longer make must not ride along in the page.
-for f in "$gen"/audio/*; do [ -e "$native/generated/audio/$(basename "$f")" ] || rm -f "$f"; done
+# Only the sounds the manifest names: a build folder may hold older ones.
+mapfile -t sounds < <(grep -o '"kind": *"audio", *"file": *"[^"]*"' assets/manifest.json | sed 's/.*"file": *"\([^"]*\)"/\1/')
+[ ${#sounds[@]} -gt 0 ] || { echo "web: assets/manifest.json names no sounds" >&2; exit 1; }
+rm -rf "$gen/audio.new" && mkdir -p "$gen/audio.new"
+for f in "${sounds[@]}"; do cp -p "$native/generated/$f" "$gen/audio.new/"; done
+# Unchanged files keep their times, so the data file is packed again only when a sound changed.
+for f in "$gen"/audio.new/*; do cmp -s "$f" "$gen/audio/$(basename "$f")" || cp -p "$f" "$gen/audio/"; done
+for f in "$gen"/audio/*; do [ -e "$gen/audio.new/$(basename "$f")" ] || rm -f "$f"; done
+rm -rf "$gen/audio.new"
 for clip in "$native"/generated/video/*.mp4; do
   # Under the clip's own name: the scene names it so (video_decoder_frames.cpp).
   pack="$gen/video/$(basename "$clip")"
@@ -34,6 +40,10 @@ for clip in "$native"/generated/video/*.mp4; do
     "$native/tools/frame_pack_gen" "$clip" "$pack" "${PIPDASH_WEB_JPEG_QUALITY:-70}"
   fi
 done
+
+# A file that went away packs the data again too: the page's link depends on this list.
+listing="$(cd "$gen" && find . -type f -printf '%p %s %T@\n' | sort)"
+[ -f "$gen.list" ] && [ "$(cat "$gen.list")" = "$listing" ] || echo "$listing" > "$gen.list"
 
 if [ ! -f build/web-cmake/build.ninja ] || ! grep -q "^PIPDASH_WEB_LIBS:PATH=$libs\$" build/web-cmake/CMakeCache.txt; then
   PIPDASH_WEB_LIBS="$libs" cmake --preset web >/dev/null

@@ -23,4 +23,6 @@ target_link_options(pipdash PRIVATE
 # A changed asset must repack the data file.
 file(GLOB_RECURSE web_packed CONFIGURE_DEPENDS ${PIPDASH_ASSETS_DIR}/* ${PIPDASH_GENERATED_DIR}/*)
 set_property(TARGET pipdash APPEND PROPERTY LINK_DEPENDS ${web_packed})
+# scripts/web.sh lists the folder beside it: a removed file changes the list.
+set_property(TARGET pipdash APPEND PROPERTY LINK_DEPENDS ${PIPDASH_GENERATED_DIR}.list)
 configure_file(${PIPDASH_ROOT}/web/index.html ${PIPDASH_WEB_OUT}/index.html COPYONLY)
