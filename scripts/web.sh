@@ -49,10 +49,12 @@ if [ ! -f build/web-cmake/build.ninja ] || ! grep -q "^PIPDASH_WEB_LIBS:PATH=$li
   PIPDASH_WEB_LIBS="$libs" cmake --preset web >/dev/null
 fi
 cmake --build build/web-cmake -j "${JOBS:-$(nproc)}"
+# The tab's and the home screen's icon: the desktop entry's picture.
+cp -p "$native/generated/icons/pipdash_128.png" build/web/icon.png
 
 echo "web: the page is in build/web (bytes: as built, gzip -9)"
 total_raw=0; total_gz=0
-for f in build/web/index.html build/web/pipdash.js build/web/pipdash.wasm build/web/pipdash.data; do
+for f in build/web/index.html build/web/icon.png build/web/pipdash.js build/web/pipdash.wasm build/web/pipdash.data; do
   raw=$(stat -c%s "$f"); gz=$(gzip -9c "$f" | wc -c)
   total_raw=$((total_raw + raw)); total_gz=$((total_gz + gz))
   printf "  %-24s %10d %10d\n" "$(basename "$f")" "$raw" "$gz"

@@ -49,7 +49,9 @@ class GamePage {
     this.page = page;
     this.lines = [];
     page.on('console', m => { this.lines.push(m.text()); if (process.env.PIPDASH_WEB_VERBOSE) console.log('[page] ' + m.text()); });
-    page.on('pageerror', e => { this.lines.push('pageerror: ' + e.message); console.log('[pageerror] ' + e.message); });
+    this.errors = [];
+    page.on('pageerror', e => { this.errors.push(e.message); console.log('[pageerror] ' + e.message); });
+    page.on('response', r => { if (r.status() >= 400) this.errors.push(r.status() + ' ' + r.url()); });
   }
   async open(query) {
     this.lines = [];
@@ -136,7 +138,7 @@ const luma = c => 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
 
 function pageBytes() {
   let raw = 0, gz = 0;
-  for (const f of ['index.html', 'pipdash.js', 'pipdash.wasm', 'pipdash.data']) {
+  for (const f of ['index.html', 'icon.png', 'pipdash.js', 'pipdash.wasm', 'pipdash.data']) {
     const b = fs.readFileSync(path.join(pageDir, f));
     raw += b.length; gz += zlib.gzipSync(b, { level: 9 }).length;
   }
@@ -317,6 +319,7 @@ function pageBytes() {
     } else {
       check('one input log: the same state live, replayed in the page and replayed natively', () => assert.fail('the page wrote no /record.log'));
     }
+    check('no script errors and no missing files in any of the page loads', () => assert.deepEqual(game.errors, []));
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
