@@ -226,6 +226,25 @@ function pageBytes() {
       });
     })();
 
+    // --- Turned, resized, on a denser screen: the canvas follows. ---
+    const canvasAfter = async (viewport) => {
+      await page.setViewport(viewport);
+      await sleep(500);
+      const size = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.clientWidth, c.clientHeight, c.width, c.height]; });
+      return { size, label: (await game.inspect('Canvas/LevelText')).rect };
+    };
+    const landscape = await canvasAfter({ ...VIEWPORT, width: 640, height: 360 });
+    const dense = await canvasAfter({ ...VIEWPORT, deviceScaleFactor: 3 });
+    const back = await canvasAfter(VIEWPORT);
+    check('turned, resized or denser, the canvas follows: a portrait column, the pixel ratio capped at 2', () => {
+      assert.deepEqual(landscape.size, [203, 360, 305, 540], 'landscape');
+      assert.deepEqual(dense.size, [360, 640, 720, 1280], 'a 3x screen');
+      assert.deepEqual(back.size, [360, 640, 540, 960], 'back to portrait');
+      // The interface is laid out for each canvas: the label scales with it.
+      const width = r => r[2] - r[0];
+      assert.ok(Math.abs(width(dense.label) / width(back.label) - 720 / 540) < 0.02, JSON.stringify([dense.label, back.label]));
+    });
+
     // --- Hidden: the game holds still and its saves are copied out. ---
     const syncsBefore = await page.evaluate(() => Module.pipdashSyncs || 0);
     await page.evaluate(() => {
