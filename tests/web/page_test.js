@@ -191,6 +191,19 @@ function pageBytes() {
       });
     })();
 
+    // The promo tile plays its clip: the same points of it, half a second apart, change.
+    const grid = [];
+    for (const fy of [0.25, 0.4, 0.55, 0.7]) for (const fx of [0.2, 0.4, 0.6, 0.8]) grid.push([fx, fy]);
+    const promoA = await Promise.all(grid.map(([fx, fy]) => sampleStart('Canvas/TapToStart/Promo', fx, fy, 1)));
+    const promoTime = (await game.clock()).time;
+    await game.untilGameTime(promoTime + 0.5);
+    const sampleLater = await game.shot(path.join(out, 'start_later.png'));
+    const promoB = await Promise.all(grid.map(([fx, fy]) => sampleLater('Canvas/TapToStart/Promo', fx, fy, 1)));
+    check('the promo tile plays its clip, not a still', () => {
+      const changed = promoA.filter((c, i) => Math.max(...c.map((v, k) => Math.abs(v - promoB[i][k]))) > 0.1).length;
+      assert.ok(changed >= 2, changed + ' of ' + grid.length + ' points changed in half a second');
+    });
+
     await game.tap('Canvas/RateButton');
     const opened = await game.waitFor('the rate link', () => page.evaluate(() => window.pipdashOpened.length && window.pipdashOpened), 5).catch(() => []);
     check('the rate button opens the store page in a new tab', () => {
