@@ -9,6 +9,7 @@
 #include "app/game_host.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -36,9 +37,10 @@ void WebPageExports(GameHost& host, eng::Renderer&) { g_host = &host; }
 
 } // namespace pip
 
-// {"found":bool,"active":bool,"rect":[left,top,right,bottom],"text":"..."}:
+// {"found":bool,"active":bool,"rect":[left,top,right,bottom],"text":"...","spriteVersion":N}:
 // the rectangle in canvas pixels with rows from the top, as a screenshot has
-// them; rect only once laid out, text only for a Text. The answer stays valid
+// them; rect only once laid out, text only for a Text, spriteVersion only for
+// an Image showing a sprite. The answer stays valid
 // until the next question.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* pipdash_inspect(const char* path) {
     nlohmann::json out = {{"found", false}};
@@ -53,6 +55,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pipdash_inspect(const char* path) {
                 out["rect"] = {r.min.x, h - r.max.y, r.max.x, h - r.min.y};
             }
             if (const auto* text = o->GetComponent<eng::Text>()) out["text"] = text->text;
+            // A sprite's version moves with each new picture (a playing clip's frames).
+            if (const auto* image = o->GetComponent<eng::Image>(); image && image->sprite.asset)
+                out["spriteVersion"] = image->sprite.asset->version;
         }
     }
     pip::g_answer = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -100,7 +100,7 @@ class GamePage {
     const s = await this.canvasScale();
     const dpr = VIEWPORT.deviceScaleFactor;
     const b64 = Buffer.from(png).toString('base64');
-    return async (objectPath, fx, fy, half = 2) => {
+    const sampler = async (objectPath, fx, fy, half = 2) => {
       const o = await this.inspect(objectPath);
       assert.ok(o.found && o.rect, objectPath + ' is not laid out');
       const x = Math.round((s.left + (o.rect[0] + (o.rect[2] - o.rect[0]) * fx) * s.sx) * dpr);
@@ -114,6 +114,30 @@ class GamePage {
         const n = d.length / 4; return sum.map(v => v / n / 255);
       }, b64, x, y, half);
     };
+    sampler.png = b64;
+    return sampler;
+  }
+  // The share of an interface object's pixels that differ (by more than a
+  // tenth in some channel) between two screenshots.
+  async changedShare(objectPath, shotA, shotB) {
+    const o = await this.inspect(objectPath);
+    assert.ok(o.found && o.rect, objectPath + ' is not laid out');
+    const s = await this.canvasScale();
+    const dpr = VIEWPORT.deviceScaleFactor;
+    const box = [0, 1, 2, 3].map(i => Math.round(((i % 2 ? s.top : s.left) + o.rect[i] * (i % 2 ? s.sy : s.sx)) * dpr));
+    return this.page.evaluate(async (a, b, box) => {
+      const pixels = async b64 => {
+        const img = new Image(); img.src = 'data:image/png;base64,' + b64; await img.decode();
+        const c = document.createElement('canvas'); c.width = img.width; c.height = img.height;
+        const g = c.getContext('2d'); g.drawImage(img, 0, 0);
+        return g.getImageData(box[0], box[1], box[2] - box[0], box[3] - box[1]).data;
+      };
+      const pa = await pixels(a), pb = await pixels(b);
+      let changed = 0;
+      for (let i = 0; i < pa.length; i += 4)
+        if (Math.max(Math.abs(pa[i] - pb[i]), Math.abs(pa[i + 1] - pb[i + 1]), Math.abs(pa[i + 2] - pb[i + 2])) > 25) ++changed;
+      return changed / (pa.length / 4);
+    }, shotA.png, shotB.png, box);
   }
   hashLine() { const l = this.lines.find(t => /^state hash /.test(t)); return l && l.slice('state hash '.length).trim(); }
   readFile(p) { return this.page.evaluate(p => { try { return Array.from(FS.readFile(p)); } catch (e) { return null; } }, p); }
@@ -171,6 +195,23 @@ function pageBytes() {
       assert.deepEqual([canvas.cw, canvas.ch], [VIEWPORT.width, VIEWPORT.height]);
       assert.deepEqual([canvas.w, canvas.h], [VIEWPORT.width * 1.5, VIEWPORT.height * 1.5]);
     });
+    const browserGestures = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      canvas.dispatchEvent(menu);
+      const drag = new TouchEvent('touchmove', { bubbles: true, cancelable: true });
+      canvas.dispatchEvent(drag);
+      const root = document.documentElement;
+      return { menu: menu.defaultPrevented, drag: drag.defaultPrevented,
+               scrolls: root.scrollHeight > innerHeight || root.scrollWidth > innerWidth,
+               zoom: document.querySelector('meta[name=viewport]').content };
+    });
+    check('no long-press menu, no scrolling, no zooming over the game', () => {
+      assert.ok(browserGestures.menu, 'the context menu was not stopped');
+      assert.ok(browserGestures.drag, 'a drag would scroll the page');
+      assert.ok(!browserGestures.scrolls, 'the page is larger than the screen');
+      assert.match(browserGestures.zoom, /user-scalable=no/);
+    });
     await game.untilGameTime(1.0);
     const sampleStart = await game.shot(path.join(out, 'start.png'));
     const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
@@ -191,17 +232,18 @@ function pageBytes() {
       });
     })();
 
-    // The promo tile plays its clip: the same points of it, half a second apart, change.
-    const grid = [];
-    for (const fy of [0.25, 0.4, 0.55, 0.7]) for (const fx of [0.2, 0.4, 0.6, 0.8]) grid.push([fx, fy]);
-    const promoA = await Promise.all(grid.map(([fx, fy]) => sampleStart('Canvas/TapToStart/Promo', fx, fy, 1)));
+    // The promo tile plays its clip: half a second later part of its picture has changed.
+    const promoBefore = await game.inspect('Canvas/TapToStart/Promo');
     const promoTime = (await game.clock()).time;
     await game.untilGameTime(promoTime + 0.5);
     const sampleLater = await game.shot(path.join(out, 'start_later.png'));
-    const promoB = await Promise.all(grid.map(([fx, fy]) => sampleLater('Canvas/TapToStart/Promo', fx, fy, 1)));
+    const promoAfter = await game.inspect('Canvas/TapToStart/Promo');
+    const promoChanged = await game.changedShare('Canvas/TapToStart/Promo', sampleStart, sampleLater);
     check('the promo tile plays its clip, not a still', () => {
-      const changed = promoA.filter((c, i) => Math.max(...c.map((v, k) => Math.abs(v - promoB[i][k]))) > 0.1).length;
-      assert.ok(changed >= 2, changed + ' of ' + grid.length + ' points changed in half a second');
+      // 24 pictures a second: half a second is a dozen new ones (a few fewer if frames were long).
+      assert.ok(promoAfter.spriteVersion - promoBefore.spriteVersion >= 6,
+                'the clip showed ' + (promoAfter.spriteVersion - promoBefore.spriteVersion) + ' new pictures');
+      assert.ok(promoChanged > 0.01, (promoChanged * 100).toFixed(2) + '% of the tile changed on screen');
     });
 
     await game.tap('Canvas/RateButton');
