@@ -233,12 +233,15 @@ function pageBytes() {
     })();
 
     // The promo tile plays its clip: half a second later part of its picture has changed.
+    // Both pictures half a second apart, so the comparison never lands on a
+    // whole number of the clip's loops (the checks above take their own time).
+    const samplePromo = await game.shot(path.join(out, 'start_promo.png'));
     const promoBefore = await game.inspect('Canvas/TapToStart/Promo');
     const promoTime = (await game.clock()).time;
     await game.untilGameTime(promoTime + 0.5);
     const sampleLater = await game.shot(path.join(out, 'start_later.png'));
     const promoAfter = await game.inspect('Canvas/TapToStart/Promo');
-    const promoChanged = await game.changedShare('Canvas/TapToStart/Promo', sampleStart, sampleLater);
+    const promoChanged = await game.changedShare('Canvas/TapToStart/Promo', samplePromo, sampleLater);
     check('the promo tile plays its clip, not a still', () => {
       // 24 pictures a second: half a second is a dozen new ones (a few fewer if frames were long).
       assert.ok(promoAfter.spriteVersion - promoBefore.spriteVersion >= 6,
