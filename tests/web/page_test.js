@@ -1,8 +1,12 @@
 // The game in headless Chromium, touched through CDP as a phone's finger is:
-// the start screen and a run checked by their widgets and colours, level 1
-// played to the won panel by the bot inside the page, the money and level kept
-// across a reload, the hidden page paused and saved, and one recorded input
-// log giving the same state hash live, replayed in the page and natively.
+// the browser's gestures kept off the game, the start screen and a run checked
+// by their widgets and colours, the promo clip playing, one link in a new tab
+// per tap, the canvas following a turned, resized or denser screen, the hidden
+// page paused and saved, level 1 played to the won panel by the bot inside the
+// page (its vibrations reaching the browser), the money, level and switches
+// kept across a reload, and one recorded input log giving the same state hash
+// live, replayed in the page and natively. Prints the page's size and its
+// time to the first frame.
 //   node page_test.js BASE_URL OUTPUT_FOLDER PAGE_FOLDER
 'use strict';
 const assert = require('node:assert/strict');
