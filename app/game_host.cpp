@@ -25,11 +25,8 @@ namespace fs = std::filesystem;
 GameHost::GameHost() : world_(std::make_unique<eng::World>()) {}
 
 GameHost::~GameHost() {
-    // The scene goes first, while the services and subsystems its behaviours
-    // use still exist; subsystems leave the world before it goes.
-    world_->DestroyAllObjects();
-    feedback_.reset();
-    ui_.reset();
+    // The world (its scene, then its systems) goes while the platform
+    // services its behaviours use still exist.
     world_.reset();
 }
 
@@ -65,15 +62,17 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
     eng::RegisterVideoLoader(assets_);
     eng::RegisterPresentationLoaders(assets_);
 
-    feedback_ = std::make_unique<eng::FeedbackPlayerSystem>(w);
-    ui_ = std::make_unique<eng::UiSystem>(w);
-    if (renderer) ui_->SetRenderer(renderer);
+    eng::FeedbackPlayerSystem& feedback = w.AddSystem<eng::FeedbackPlayerSystem>();
+    eng::UiSystem& ui = w.AddSystem<eng::UiSystem>();
+    if (renderer) ui.SetRenderer(renderer);
     eng::PhysicsSystem::Install(w);
     // Headless, nothing is drawn: motion that is only seen rests until a
     // renderer is installed and shows it what its camera sees.
     if (options.headless) w.tweens.SetCosmeticUnseen();
     eng::CameraBrain* brain = eng::CameraBrain::Install(w);
-    feedback_->SetShakeHook([brain](const eng::CameraShake& s) { brain->AddShake(s.amplitude, s.durationSeconds); });
+    // The brain is added after the player, so it goes first: the hook is
+    // never called without it (the player plays nothing once objects are gone).
+    feedback.SetShakeHook([brain](const eng::CameraShake& s) { brain->AddShake(s.amplitude, s.durationSeconds); });
 
     loader_ = std::make_unique<eng::SceneLoader>(paths.assets, assets_);
     // Every load (first, retry, next level) goes through here, so a forced

@@ -1,7 +1,8 @@
 #pragma once
 // Everything one run of the game needs, built in order and torn down in
-// reverse: the world, the platform services, the asset library and scene
-// loader, and the engine subsystems (interface, physics, cameras, drawing).
+// reverse: the world (which owns the engine systems: interface, feedback,
+// physics, cameras, drawing), the platform services, the asset library and
+// the scene loader.
 // The windowed and headless drivers (run.cpp) only differ in the renderer,
 // the input backend and the clock.
 #include <functional>
@@ -15,9 +16,7 @@
 #include "engine/data/scene_loader.h"
 
 namespace eng {
-class FeedbackPlayerSystem;
 class Renderer;
-class UiSystem;
 } // namespace eng
 
 namespace pip {
@@ -52,8 +51,6 @@ private:
     eng::AssetLibrary assets_;
     std::unique_ptr<eng::SceneLoader> loader_;
     std::string lastError_;
-    std::unique_ptr<eng::UiSystem> ui_;
-    std::unique_ptr<eng::FeedbackPlayerSystem> feedback_;
 };
 
 } // namespace pip

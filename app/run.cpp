@@ -31,7 +31,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/time/frame_loop.h"
-#include "game/ui/short_scale.h"
+#include "game/flow/short_scale.h"
 
 namespace pip {
 

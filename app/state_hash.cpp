@@ -31,9 +31,6 @@ uint64_t HashWorldState(const eng::World& world, const eng::PreferenceStore* pre
     Fnv f;
     f.Pod(world.time.frameCount);
     for (const eng::Object* o : world.objects()) {
-        // The engine's own hidden holders ("[RenderSystem]"...) differ between
-        // windowed and headless runs and carry no game state.
-        if (!o->name().empty() && o->name()[0] == '[') continue;
         f.Str(o->name());
         f.Pod(o->activeSelf());
         const glm::vec3 p = o->transform().localPosition();

@@ -41,7 +41,7 @@ Bot::Bot(eng::World& world, eng::ScriptedInputBackend& input, LevelWatch* watch,
 
 Bot::Phase Bot::CurrentPhase() {
     GameController* gc = GameController::Instance.Get();
-    UIManager* ui = gc ? gc->uIManager.Get() : nullptr;
+    UIManager* ui = gc ? UIManager::Instance.Get() : nullptr;
     if (!gc || !ui) return Phase::None;
     if (Shown(ui->settingsPanel)) return Phase::Settings;
     if (Shown(ui->gameOverLostPanel)) return Phase::Lost;
@@ -86,7 +86,7 @@ bool Bot::TapButton(const char* operation) {
 
 void Bot::PlayWon() {
     GameController* gc = GameController::Instance.Get();
-    UIManager* ui = gc ? gc->uIManager.Get() : nullptr;
+    UIManager* ui = gc ? UIManager::Instance.Get() : nullptr;
     if (!ui) return;
     if (ui->isLuckWheelClicked) wheelStopped_ = true;
     if (!wheelStopped_) {
@@ -114,7 +114,7 @@ void Bot::PlayWon() {
 
 void Bot::PlayDominos() {
     GameController* gc = GameController::Instance.Get();
-    UIManager* ui = gc ? gc->uIManager.Get() : nullptr;
+    UIManager* ui = gc ? UIManager::Instance.Get() : nullptr;
     if (!ui || phaseSeconds_ < kButtonPauseSeconds || sinceTap_ < kButtonPauseSeconds) return;
     if (eng::Button* tile = FittingTile(*ui))
         if (auto p = TapPoint(world_, *tile)) Tap(*p);

@@ -64,7 +64,7 @@ void LevelWatch::EndLevel() {
 std::string LevelWatch::ReasonOfLoss(eng::World& world) const {
     if (hitThisLoad_) return "hazard";
     GameController* gc = GameController::Instance.Get();
-    UIManager* ui = gc ? gc->uIManager.Get() : nullptr;
+    UIManager* ui = gc ? UIManager::Instance.Get() : nullptr;
     if ((dominoFinale_ || characterFinale_) && ui && ui->isTapProgressEmpty()) return "gauge";
     if (characterFinale_) return "finale";
     (void)world;
@@ -91,7 +91,7 @@ void LevelWatch::AfterFrame(eng::World& world) {
             ++report_.finales["character"];
         }
     }
-    if (UIManager* ui = gc->uIManager.Get(); ui && Shown(ui->gameOverWonPanel)) won_ = true;
+    if (UIManager* ui = UIManager::Instance.Get(); ui && Shown(ui->gameOverWonPanel)) won_ = true;
     if (gc->isGameOver && !lost_) {
         lost_ = true;
         reason_ = ReasonOfLoss(world);

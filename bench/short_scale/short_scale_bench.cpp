@@ -2,7 +2,7 @@
 // million, symbols. Values below and above the threshold take different paths.
 #include <benchmark/benchmark.h>
 
-#include "game/ui/short_scale.h"
+#include "game/flow/short_scale.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "engine/camera/camera_rig.h"
 #include "engine/camera/rig_list.h"
-#include "engine/camera/world_owned.h"
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
 
@@ -38,7 +37,7 @@ CameraBrain* CameraBrain::Find(World& world) { return world.services.Get<CameraB
 
 CameraBrain* CameraBrain::Install(World& world) {
     if (CameraBrain* b = Find(world)) return b;
-    return InstallWorldOwned<CameraBrain>(world, "[CameraBrain]");
+    return &world.AddSystem<CameraBrain>();
 }
 
 CameraRig* CameraBrain::LiveRig() const { return live_.Get(); }

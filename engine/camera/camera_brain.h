@@ -29,16 +29,15 @@ enum class BlendClock : uint8_t { Scaled, Unscaled };
 
 class CameraBrain : public Subsystem {
 public:
-    // Joins the world's subsystems and services; leaves them when destroyed,
-    // so it must go before its world does.
+    // Joins the world's subsystems and services; leaves them when destroyed.
+    // Made by the world (World::AddSystem, Install) it goes with the world.
     explicit CameraBrain(World& world);
     ~CameraBrain() override;
     CameraBrain(const CameraBrain&) = delete;
     CameraBrain& operator=(const CameraBrain&) = delete;
 
-    // The world's brain, made on first call and owned by the world (it goes
-    // when the world's objects are all destroyed). A brain made with the
-    // constructor is found and returned instead.
+    // The world's brain, made on first call and owned by the world. A brain
+    // made with the constructor is found and returned instead.
     static CameraBrain* Install(World& world);
     static CameraBrain* Find(World& world);
 

@@ -24,7 +24,7 @@ void Component::SetTypeInfoHook(TypeInfoHook hook) { gTypeInfoHook = hook; }
 Component::TypeInfoHook Component::typeInfoHook() { return gTypeInfoHook; }
 
 Component::~Component() {
-    SlotTable::Global().Remove(slot_);
+    if (object_) object_->world().slots().Remove(slot_);
 }
 
 Transform& Component::transform() const { return object_->transform(); }

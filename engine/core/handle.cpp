@@ -1,11 +1,22 @@
 #include "engine/core/handle.h"
 
+#include <algorithm>
+
 namespace eng {
 
-SlotTable& SlotTable::Global() {
-    static SlotTable table;
-    return table;
+namespace {
+// Never reused, so a handle kept past its world cannot find a later world's
+// table under the same number.
+uint32_t NextTableId() {
+    static uint32_t last = 0;
+    if (++last == 0) ++last;
+    return last;
 }
+} // namespace
+
+SlotTable::SlotTable() : id_(NextTableId()) { live_.push_back(this); }
+
+SlotTable::~SlotTable() { std::erase(live_, this); }
 
 SlotRef SlotTable::Insert(void* ptr) {
     uint32_t index;
@@ -17,11 +28,11 @@ SlotRef SlotTable::Insert(void* ptr) {
         slots_.push_back(Slot{});
     }
     slots_[index].ptr = ptr;
-    return SlotRef{index, slots_[index].generation};
+    return SlotRef{index, slots_[index].generation, id_};
 }
 
 void SlotTable::Remove(SlotRef ref) {
-    if (ref.index == 0 || ref.index >= slots_.size()) return;
+    if (ref.table != id_ || ref.index == 0 || ref.index >= slots_.size()) return;
     Slot& s = slots_[ref.index];
     if (s.generation != ref.generation) return;
     s.ptr = nullptr;

@@ -14,18 +14,36 @@ class Component;
 struct SlotRef {
     uint32_t index = 0; // 0 is never a live slot
     uint32_t generation = 0;
+    uint32_t table = 0; // the SlotTable (one per world) the slot belongs to; 0 is none
     bool operator==(const SlotRef&) const = default;
 };
 
+// The slots of one world. A world's handles resolve through its own table, so
+// a world that goes takes its slots with it (every handle into it reads as
+// empty) and two worlds never share a slot. Tables are found by number: only
+// a few are alive at once (one per world), so the search is a short walk.
 class SlotTable {
 public:
-    static SlotTable& Global();
+    SlotTable();
+    ~SlotTable();
+    SlotTable(const SlotTable&) = delete;
+    SlotTable& operator=(const SlotTable&) = delete;
+
     SlotRef Insert(void* ptr);
     void Remove(SlotRef ref);
     void* Get(SlotRef ref) const {
-        if (ref.index == 0 || ref.index >= slots_.size()) return nullptr;
+        if (ref.table != id_ || ref.index == 0 || ref.index >= slots_.size()) return nullptr;
         const Slot& s = slots_[ref.index];
         return s.generation == ref.generation ? s.ptr : nullptr;
+    }
+    uint32_t id() const { return id_; }
+
+    // What ref names, in whichever table is its own; null once it is gone.
+    static void* Resolve(SlotRef ref) {
+        if (ref.index == 0) return nullptr;
+        for (const SlotTable* t : live_)
+            if (t->id_ == ref.table) return t->Get(ref);
+        return nullptr;
     }
 
 private:
@@ -33,8 +51,10 @@ private:
         void* ptr = nullptr;
         uint32_t generation = 1;
     };
+    uint32_t id_;
     std::vector<Slot> slots_{Slot{}};
     std::vector<uint32_t> free_;
+    static inline std::vector<const SlotTable*> live_;
 };
 
 // Handle<Object> or Handle<SomeComponent>. Get() returns nullptr once the target
@@ -49,7 +69,7 @@ public:
     Handle(const Handle<U>& other) : ref_(other.Ref()) {}
 
     T* Get() const {
-        void* p = SlotTable::Global().Get(ref_);
+        void* p = SlotTable::Resolve(ref_);
         if (!p) return nullptr;
         if constexpr (std::is_base_of_v<Component, T>) {
             return static_cast<T*>(static_cast<Component*>(p));

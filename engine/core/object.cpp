@@ -5,13 +5,13 @@
 namespace eng {
 
 Object::Object(World& world, std::string name) : world_(&world), transform_(*this), name_(std::move(name)) {
-    slot_ = SlotTable::Global().Insert(this);
+    slot_ = world_->slots().Insert(this);
 }
 
 Object::~Object() {
     // Components go first: their destructors release their own slots.
     components_.clear();
-    SlotTable::Global().Remove(slot_);
+    world_->slots().Remove(slot_);
 }
 
 bool Object::WalkActive() const {
@@ -53,7 +53,7 @@ Component& Object::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.object_ = this;
     ref.concreteTypeId_ = component_cast::IdOf(typeid(ref));
-    ref.slot_ = SlotTable::Global().Insert(&ref);
+    ref.slot_ = world_->slots().Insert(&ref);
     components_.push_back(std::move(c));
     ++attachments_;
     world_->ComponentAttached(ref);

@@ -11,6 +11,18 @@ World::World() = default;
 World::~World() { DestroyAllObjects(); }
 
 void World::DestroyAllObjects() {
+    DestroyEveryObject();
+    // Then the systems, newest first, each gone before the next is touched:
+    // a system's destructor leaves the frame and the services it joined, and
+    // may still lean on the systems made before it.
+    while (!ownedSystems_.empty()) {
+        std::unique_ptr<Subsystem> last = std::move(ownedSystems_.back());
+        ownedSystems_.pop_back();
+        last.reset();
+    }
+}
+
+void World::DestroyEveryObject() {
     // Every object goes through its lifecycle, so components can let go of
     // engine resources; sequences and tweens on them end at their next tick.
     for (Object* o : RootObjects())
@@ -255,12 +267,12 @@ void World::DestroyNow(Object* root) {
             DisableComponent(c, true);
             if (c.awoken_) c.OnDestroy();
             c.destroyed_ = true;
-            SlotTable::Global().Remove(c.slot_);
+            slots_.Remove(c.slot_);
         }
     }
     root->transform().DetachFromParent();
     for (Object* o : sub) {
-        SlotTable::Global().Remove(o->slot_);
+        slots_.Remove(o->slot_);
         o->dead_ = true;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The world: owner of every scene object, the frame clock, input, the shared
-// random source, timed sequences and tweens. One frame runs through RunFrame
-// (engine/time/frame_loop.cpp) in a fixed order; see that file.
+// random source, timed sequences and tweens, the handle table of its objects
+// and components, and the engine systems it runs. One frame runs through
+// RunFrame (engine/time/frame_loop.cpp) in a fixed order; see that file.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,8 +32,12 @@ public:
 };
 
 class World {
+    // First, so it goes last: everything below may still hold handles.
+    SlotTable slots_;
+
 public:
     World();
+    // Destroys every object, then the systems it owns, newest first.
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -51,7 +56,8 @@ public:
     void Destroy(Object* object);
     void Destroy(Object* object, float delaySeconds);
     void DontDestroyOnLoad(Object* object);
-    // Destroys every object at once, kept ones included (shutting down).
+    // Shutting down: destroys every object at once, kept ones included, then
+    // the systems the world owns (AddSystem), newest first.
     void DestroyAllObjects();
     bool IsKeptAcrossLoads(const Object* object) const;
 
@@ -96,6 +102,22 @@ public:
     int activeSceneIndex() const { return activeScene_; }
     int sceneLoadCount() const { return sceneLoads_; }
 
+    // Systems owned by the world (physics, interface, feedback, cameras,
+    // drawing, the rendering lists): made as T(world, args...), they go when
+    // the world shuts down, after every object and in reverse order of adding,
+    // so a system may lean on those added before it until it goes. Systems
+    // join the frame and the services themselves (AddSubsystem, services.Set)
+    // when they are made.
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto system = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T& made = *system;
+        ownedSystems_.push_back(std::move(system));
+        return made;
+    }
+
+    // The systems taking part in the frame, owned here or by whoever made them
+    // (a test may keep one on its stack; it leaves the world when it goes).
     void AddSubsystem(Subsystem* s) { subsystems_.push_back(s); }
     void RemoveSubsystem(Subsystem* s);
     const std::vector<Subsystem*>& subsystems() const { return subsystems_; }
@@ -103,6 +125,7 @@ public:
     // Milliseconds since start-up on the engine clock plus a start offset, so
     // headless runs stay repeatable; seeds the "tick count" generators.
     uint64_t TickCountMs() const;
+    SlotTable& slots() { return slots_; }
     void SetTickOffsetMs(uint64_t offset) { tickOffsetMs_ = offset; }
 
     // Frame phases, called in order by RunFrame.
@@ -124,6 +147,7 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c, bool stopRoutines);
     void DestroyNow(Object* object);
+    void DestroyEveryObject();
     void CollectSubtree(Object* o, std::vector<Object*>& out);
     void SortBehavioursIfNeeded();
 
@@ -135,6 +159,7 @@ private:
     struct DelayedDestroy { Handle<Object> object; double at; };
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Subsystem*> subsystems_;
+    std::vector<std::unique_ptr<Subsystem>> ownedSystems_;
     SceneLoader sceneLoader_;
     int pendingScene_ = -1;
     int activeScene_ = -1;

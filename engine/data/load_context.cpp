@@ -47,7 +47,7 @@ namespace {
 Json Token(const std::unordered_map<const Object*, int>& inside, const Object* o) {
     if (auto it = inside.find(o); it != inside.end()) return Json{{kCopyIndexKey, it->second}};
     const SlotRef s = o->Slot();
-    return Json{{kLiveSlotKey, Json::array({s.index, s.generation})}};
+    return Json{{kLiveSlotKey, Json::array({s.index, s.generation, s.table})}};
 }
 
 } // namespace

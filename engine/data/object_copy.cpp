@@ -121,8 +121,14 @@ private:
                 componentGone = !exact;
             }
         } else if (ref.is_object() && ref.contains(kLiveSlotKey)) {
-            const SlotRef slot{ref[kLiveSlotKey][0].get<uint32_t>(), ref[kLiveSlotKey][1].get<uint32_t>()};
-            target = static_cast<Object*>(SlotTable::Global().Get(slot));
+            // Written by a copy of live objects as index, generation, table;
+            // anything else names nothing.
+            const Json& live = ref[kLiveSlotKey];
+            if (live.is_array() && live.size() == 3 && live[0].is_number_unsigned() && live[1].is_number_unsigned() &&
+                live[2].is_number_unsigned()) {
+                const SlotRef slot{live[0].get<uint32_t>(), live[1].get<uint32_t>(), live[2].get<uint32_t>()};
+                target = static_cast<Object*>(SlotTable::Resolve(slot));
+            }
             if (target && ref.contains(kComponentIndexKey)) {
                 const auto& comps = target->components();
                 const size_t k = ref[kComponentIndexKey].get<size_t>();

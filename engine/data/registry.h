@@ -5,7 +5,7 @@
 //
 //   ENG_REGISTER_COMPONENT(GameController, 0) {
 //       type.Field("currentLevel", &GameController::currentLevel)
-//           .Field("uIManager", &GameController::uIManager)   // Handle<UIManager>
+//           .Field("slowMoManager", &GameController::slowMoManager) // Handle<SlowMoManager>
 //           .Operation("StartGame", &GameController::StartGame);
 //   }
 //

@@ -39,7 +39,7 @@ bool Physics::Raycast(World& world, glm::vec3 origin, glm::vec3 direction, float
         hit->point = found->point;
         hit->normal = found->normal;
         hit->distance = found->distance;
-        hit->collider = physics_internal::ColliderOf(found->userData).Get();
+        hit->collider = physics_internal::ColliderOf(found->userData, world.slots()).Get();
     }
     return true;
 }

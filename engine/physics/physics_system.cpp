@@ -13,13 +13,6 @@
 namespace eng {
 namespace {
 
-// Owns a system made by Install; the object it sits on is kept across loads.
-class PhysicsSystemOwner : public Component {
-public:
-    std::unique_ptr<PhysicsSystem> system;
-    void OnDestroy() override { system.reset(); }
-};
-
 int Depth(const Transform& t) {
     int depth = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
@@ -64,11 +57,7 @@ PhysicsSystem::~PhysicsSystem() {
 
 PhysicsSystem* PhysicsSystem::Install(World& world) {
     if (PhysicsSystem* existing = Find(world)) return existing;
-    Object* holder = world.CreateObject("PhysicsSystem");
-    world.DontDestroyOnLoad(holder);
-    auto& owner = holder->AddComponent<PhysicsSystemOwner>();
-    owner.system = std::make_unique<PhysicsSystem>(world);
-    return owner.system.get();
+    return &world.AddSystem<PhysicsSystem>();
 }
 
 PhysicsSystem* PhysicsSystem::Find(const World& world) { return world.services.Get<PhysicsSystem>(); }

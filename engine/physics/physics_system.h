@@ -42,16 +42,14 @@ class Rigidbody;
 class PhysicsSystem : public Subsystem {
 public:
     // Joins the world's subsystems and services, takes in the colliders,
-    // bodies and joints already enabled, and leaves when destroyed (it must go
-    // before its world does).
+    // bodies and joints already enabled, and leaves when destroyed. Made by
+    // the world (World::AddSystem, Install) it goes with the world.
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-    // The world's system, made if there is none yet. One made here belongs to
-    // the world: it lives on a hidden object kept across scene loads and goes
-    // when that object goes (with the world at the latest).
+    // The world's system, made if there is none yet and then owned by the world.
     static PhysicsSystem* Install(World& world);
     static PhysicsSystem* Find(const World& world);
 

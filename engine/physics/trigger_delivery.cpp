@@ -8,8 +8,8 @@ namespace eng {
 
 void PhysicsSystem::Deliver(const std::vector<ContactEvent>& events) {
     for (const ContactEvent& event : events) {
-        const Handle<Collider> a = physics_internal::ColliderOf(event.userDataA);
-        const Handle<Collider> b = physics_internal::ColliderOf(event.userDataB);
+        const Handle<Collider> a = physics_internal::ColliderOf(event.userDataA, world_.slots());
+        const Handle<Collider> b = physics_internal::ColliderOf(event.userDataB, world_.slots());
         // Looked up again for the second side: the first side's handlers ran in between.
         if (Collider* self = a.Get(); self && b.Get()) Send(*self, *b.Get(), event.kind);
         if (Collider* self = b.Get(); self && a.Get()) Send(*self, *a.Get(), event.kind);

@@ -8,7 +8,8 @@
 // Everything runs on real time, advanced at the start of each frame: feedback
 // played while the game is paused (the settings panel holds the time scale at
 // 0) still finishes. Joins the world's subsystems and services on creation
-// and leaves them when destroyed, so it must go before its world does.
+// and leaves them when destroyed; made by the world (World::AddSystem) it
+// goes with the world.
 #include <functional>
 #include <optional>
 

@@ -1,5 +1,8 @@
 #pragma once
-// An 8-bit RGBA picture in memory, top row first.
+// An 8-bit RGBA picture in memory, top row first: what the PNG and text
+// readers and the shape drawer hand over, what sprites keep on the CPU and
+// what screenshots write.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +15,8 @@ struct Bitmap {
     std::vector<uint8_t> rgba; // width * height * 4
 
     bool Empty() const { return width <= 0 || height <= 0; }
+    // Alpha of one pixel, x right, y down from the top row.
+    uint8_t AlphaAt(int x, int y) const { return rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3]; }
 };
 
 // The outcome of loading an image: the picture, or why there is none.

@@ -3,24 +3,17 @@
 // found first in the scene each frame (one global volume is the usual scene);
 // only the vignette exists: corners darkened toward vignetteColor,
 // vignetteIntensity 0 (none) to 1, the centre left alone.
-#include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/listed_component.h"
 
 namespace eng {
 
-class PostProcessVolume : public Component {
+class PostProcessVolume : public ListedComponent<PostProcessVolume> {
 public:
     float vignetteIntensity = 0.0f;
     Color vignetteColor{0, 0, 0, 1};
     // The higher priority wins when several volumes are enabled.
     int priority = 0;
-
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override { OnDisable(); }
-
-private:
-    bool listed_ = false;
 };
 
 } // namespace eng

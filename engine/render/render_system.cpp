@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "engine/camera/camera_brain.h"
-#include "engine/camera/world_owned.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "engine/render/enabled_list.h"
 #include "engine/render/image_io.h"
 #include "engine/render/mesh_asset.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/post_process.h"
 #include "engine/render/primitive_meshes.h"
+#include "engine/render/render_lists.h"
 #include "engine/render/scene_environment.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/text_rasterizer.h"
@@ -48,7 +47,7 @@ RenderSystem* RenderSystem::Find(World& world) { return world.services.Get<Rende
 RenderSystem* RenderSystem::Install(World& world, Renderer& renderer) {
     CameraBrain::Install(world);
     if (RenderSystem* r = Find(world)) return r;
-    return InstallWorldOwned<RenderSystem>(world, "[RenderSystem]", renderer);
+    return &world.AddSystem<RenderSystem>(renderer);
 }
 
 glm::ivec2 RenderSystem::DrawableSize() const {
@@ -87,8 +86,7 @@ MeshId RenderSystem::AssetMesh(const std::shared_ptr<MeshAsset>& asset) {
 }
 
 void RenderSystem::GatherMeshes() {
-    for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {
-        if (&r->world() != &world_) continue;
+    for (MeshRenderer* r : RenderLists::Of(world_).meshes.Items()) {
         MeshRenderer::Cache& c = r->renderCache();
         const MeshAsset* asset = r->meshAsset.get();
         if (c.owner != serial_ || c.asset != asset || (!asset && c.mesh != r->mesh)) {
@@ -127,8 +125,8 @@ TextRasterizer* RenderSystem::Text() {
 }
 
 void RenderSystem::GatherTexts() {
-    for (TextMesh* t : EnabledList<TextMesh>::Items()) {
-        if (&t->world() != &world_ || t->text.empty() || t->color.a <= 0.0f || t->fontSize <= 0.0f) continue;
+    for (TextMesh* t : RenderLists::Of(world_).texts.Items()) {
+        if (t->text.empty() || t->color.a <= 0.0f || t->fontSize <= 0.0f) continue;
         const int pixels = std::clamp(t->pixelsPerLine, 4, 512);
         TextEntry& e = texts_[t->Slot().index];
         if (e.owner.Get() != t) {
@@ -183,16 +181,13 @@ void RenderSystem::GatherTexts() {
 
 void RenderSystem::GatherEnvironment() {
     const SceneEnvironment* env = nullptr;
-    for (SceneEnvironment* e : EnabledList<SceneEnvironment>::Items())
-        if (&e->world() == &world_) {
-            env = e;
-            break;
-        }
+    const RenderLists& lists = RenderLists::Of(world_);
+    if (!lists.environments.Items().empty()) env = lists.environments.Items().front();
     frame_.env = env ? env->ToEnvironment() : Environment{};
 
     const PostProcessVolume* volume = nullptr;
-    for (PostProcessVolume* v : EnabledList<PostProcessVolume>::Items())
-        if (&v->world() == &world_ && (!volume || v->priority > volume->priority)) volume = v;
+    for (PostProcessVolume* v : lists.volumes.Items())
+        if (!volume || v->priority > volume->priority) volume = v;
     if (volume) {
         frame_.env.vignetteIntensity = std::clamp(volume->vignetteIntensity, 0.0f, 1.0f);
         frame_.env.vignetteColor = {volume->vignetteColor.r, volume->vignetteColor.g, volume->vignetteColor.b};

@@ -36,17 +36,17 @@ class TextRasterizer;
 
 class RenderSystem : public Subsystem {
 public:
-    // Joins the world's subsystems and services; leaves them when destroyed,
-    // so it must go before its world does. The renderer must outlive it.
+    // Joins the world's subsystems and services; leaves them when destroyed.
+    // The renderer must outlive it, and so the world that owns it.
     RenderSystem(World& world, Renderer& renderer);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    // The world's render system, owned by the world (it goes when the world
-    // destroys all its objects). Makes the world's CameraBrain too if there is
-    // none. Answers the one already installed, if any. Careful: the renderer
-    // must outlive the world, since the system hands its meshes back on the way out.
+    // The world's render system, owned by the world. Makes the world's
+    // CameraBrain too if there is none. Answers the one already installed, if
+    // any. Careful: the renderer must outlive the world, since the system
+    // hands its meshes back on the way out.
     static RenderSystem* Install(World& world, Renderer& renderer);
     static RenderSystem* Find(World& world);
 

@@ -1,9 +1,7 @@
-// Scene components joining and leaving the render system's lists.
-#include "engine/render/enabled_list.h"
+// Mesh renderers joining and leaving their world's render lists; the other
+// listed components share ListedComponent.
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/post_process.h"
-#include "engine/render/scene_environment.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/render_lists.h"
 
 namespace eng {
 
@@ -12,28 +10,13 @@ struct MeshRendererListAccess {
 };
 
 void MeshRenderer::OnEnable() {
-    if (listIndex_ == static_cast<size_t>(-1)) EnabledList<MeshRenderer>::AddIndexed(this, listIndex_);
+    if (listIndex_ == static_cast<size_t>(-1)) RenderLists::Of(world()).meshes.AddIndexed(this, listIndex_);
 }
 
 void MeshRenderer::OnDisable() {
-    if (listIndex_ != static_cast<size_t>(-1))
-        EnabledList<MeshRenderer>::RemoveIndexed(listIndex_, &MeshRendererListAccess::Index);
+    if (listIndex_ == static_cast<size_t>(-1)) return;
+    if (RenderLists* lists = RenderLists::Find(world())) lists->meshes.RemoveIndexed(listIndex_, &MeshRendererListAccess::Index);
+    listIndex_ = static_cast<size_t>(-1);
 }
-
-#define ENG_LISTED_COMPONENT(Type)                   \
-    void Type::OnEnable() {                          \
-        if (!listed_) EnabledList<Type>::Add(this);  \
-        listed_ = true;                              \
-    }                                                \
-    void Type::OnDisable() {                         \
-        if (listed_) EnabledList<Type>::Remove(this); \
-        listed_ = false;                             \
-    }
-
-ENG_LISTED_COMPONENT(TextMesh)
-ENG_LISTED_COMPONENT(PostProcessVolume)
-ENG_LISTED_COMPONENT(SceneEnvironment)
-
-#undef ENG_LISTED_COMPONENT
 
 } // namespace eng

@@ -3,15 +3,15 @@
 // system takes the first enabled one it finds (without one, Environment's
 // defaults). With useObjectRotation the light travels along the object's +Z,
 // as a directional light object would point; otherwise along lightDirection.
-#include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/frame_data.h"
+#include "engine/render/listed_component.h"
 
 #include <glm/vec3.hpp>
 
 namespace eng {
 
-class SceneEnvironment : public Component {
+class SceneEnvironment : public ListedComponent<SceneEnvironment> {
 public:
     glm::vec3 lightDirection{-0.35f, -0.85f, 0.4f};
     bool useObjectRotation = false;
@@ -30,13 +30,6 @@ public:
 
     // The renderer's view of these fields (the vignette is not the scene's: it stays 0).
     Environment ToEnvironment() const;
-
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override { OnDisable(); }
-
-private:
-    bool listed_ = false;
 };
 
 } // namespace eng

@@ -17,13 +17,21 @@ vec3 Vignette(vec3 color) {
 }
 )";
 
-const char* const kSceneVertex = R"(
-layout(location = 0) in vec3 aPosition;
+// What every instanced draw reads per instance: the model matrix by columns,
+// at the locations of the instance buffer's layout (Attribute in shaders.h,
+// set up in gl_mesh_store.cpp). Both mesh programs, the scene's and the
+// shadow depth pass, start with it, so the two cannot drift apart.
+#define PIPDASH_INSTANCE_ATTRIBUTES                                                   \
+    "layout(location = 0) in vec3 aPosition;\n"                                      \
+    "layout(location = 3) in vec4 iModel0;\n"                                        \
+    "layout(location = 4) in vec4 iModel1;\n"                                        \
+    "layout(location = 5) in vec4 iModel2;\n"                                        \
+    "layout(location = 6) in vec4 iModel3;\n"                                        \
+    "mat4 InstanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }\n"
+static_assert(kPosition == 0 && kModel0 == 3, "the instanced attribute block names these locations");
+
+const char* const kSceneVertex = PIPDASH_INSTANCE_ATTRIBUTES R"(
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmissiveLit;
 
@@ -36,7 +44,7 @@ flat out vec4 vEmissiveLit;
 // Kept small on purpose: software rasterisers run it on one thread for every
 // vertex of every instance, while fragments are spread over all cores.
 void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vec4 world = InstanceModel() * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vColor = aColor * iColor;
     vEmissiveLit = iEmissiveLit;
@@ -111,15 +119,10 @@ void main() {
 }
 )";
 
-const char* const kDepthVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
+const char* const kDepthVertex = PIPDASH_INSTANCE_ATTRIBUTES R"(
 uniform mat4 uViewProj;
 void main() {
-    gl_Position = uViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+    gl_Position = uViewProj * (InstanceModel() * vec4(aPosition, 1.0));
 }
 )";
 
@@ -186,5 +189,7 @@ void main() {
     fragColor = vec4(t.rgb * vColor.rgb * vColor.a, t.a * vColor.a);
 }
 )";
+
+#undef PIPDASH_INSTANCE_ATTRIBUTES
 
 } // namespace eng::shaders

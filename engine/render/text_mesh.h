@@ -7,15 +7,15 @@
 // depth (so the track hides it), fog and vignette.
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/listed_component.h"
 #include "engine/render/text_rasterizer.h"
 
 namespace eng {
 
 enum class TextMeshAnchor : unsigned char { Center, Left, Right, Bottom, Top };
 
-class TextMesh : public Component {
+class TextMesh : public ListedComponent<TextMesh> {
 public:
     std::string text;
     Color color{1, 1, 1, 1};
@@ -23,13 +23,6 @@ public:
     TextAlign alignment = TextAlign::Center; // lines inside the block
     TextMeshAnchor anchor = TextMeshAnchor::Center; // which part of the block sits at the object
     int pixelsPerLine = 64;                // resolution the text is drawn at
-
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override { OnDisable(); }
-
-private:
-    bool listed_ = false;
 };
 
 } // namespace eng

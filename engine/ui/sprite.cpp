@@ -1,11 +1,10 @@
 #include "engine/ui/sprite.h"
 
-// Reads the renderer's picture type (Bitmap) and the sprite, never the Image widget.
 #include "engine/render/image_io.h"
 
 namespace eng {
 
-std::shared_ptr<Sprite> Sprite::FromPixels(PixelBuffer pixels, std::string name, glm::vec4 border) {
+std::shared_ptr<Sprite> Sprite::FromPixels(Bitmap pixels, std::string name, glm::vec4 border) {
     auto s = std::make_shared<Sprite>();
     s->size = {pixels.width, pixels.height};
     s->pixels = std::move(pixels);
@@ -28,8 +27,7 @@ std::shared_ptr<Sprite> Sprite::FromPng(const std::string& path, std::string* er
         if (error) *error = loaded.error;
         return nullptr;
     }
-    PixelBuffer pixels{loaded.image.width, loaded.image.height, std::move(loaded.image.rgba)};
-    return FromPixels(std::move(pixels), path);
+    return FromPixels(std::move(loaded.image), path);
 }
 
 } // namespace eng

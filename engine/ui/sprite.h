@@ -10,13 +10,13 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/frame_data.h"
-#include "engine/ui/pixel_buffer.h"
+#include "engine/render/image.h"
 
 namespace eng {
 
 struct Sprite {
     std::string name;
-    PixelBuffer pixels;         // empty for sprites made from an existing texture
+    Bitmap pixels;         // empty for sprites made from an existing texture
     glm::ivec2 size{0};         // pixels; one sprite pixel is one canvas unit when sliced
     TextureId texture = 0;      // set: drawn with this texture, owned by whoever made it
     // Nine-slice border in sprite pixels (left, bottom, right, top); zero means
@@ -27,7 +27,7 @@ struct Sprite {
 
     bool HasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
 
-    static std::shared_ptr<Sprite> FromPixels(PixelBuffer pixels, std::string name = {}, glm::vec4 border = glm::vec4(0.0f));
+    static std::shared_ptr<Sprite> FromPixels(Bitmap pixels, std::string name = {}, glm::vec4 border = glm::vec4(0.0f));
     static std::shared_ptr<Sprite> FromTexture(TextureId texture, glm::ivec2 size, std::string name = {});
     // Null (and error set) when the file is missing or not a PNG.
     static std::shared_ptr<Sprite> FromPng(const std::string& path, std::string* error = nullptr);

@@ -63,7 +63,7 @@ std::array<uint8_t, 4> HexColour(const nlohmann::json& entry) {
 }
 
 // The drawn shape is white with its coverage in alpha: a colour multiplies both.
-void Colour(PixelBuffer& px, const std::array<uint8_t, 4>& c) {
+void Colour(Bitmap& px, const std::array<uint8_t, 4>& c) {
     for (size_t i = 0; i + 3 < px.rgba.size(); i += 4)
         for (size_t k = 0; k < 4; ++k) px.rgba[i + k] = static_cast<uint8_t>((px.rgba[i + k] * c[k] + 127) / 255);
 }

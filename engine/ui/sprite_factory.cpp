@@ -22,7 +22,7 @@ using ShadeFn = std::function<float(glm::vec2)>; // 0..1 brightness of the cover
 // split, down to a few pixels measured one by one, so the cost follows the
 // outline's length rather than the area (a polygon's distance walks all its
 // edges: a large many-pointed star measured everywhere was most of start-up).
-void Cover(PixelBuffer& img, int x0, int y0, int x1, int y1, const DistanceFn& distance, const ShadeFn& shade) {
+void Cover(Bitmap& img, int x0, int y0, int x1, int y1, const DistanceFn& distance, const ShadeFn& shade) {
     constexpr int kSmallest = 4;
     constexpr float kSlack = 0.05f; // well above float error at interface sizes
     // Pixel centres run from x0 + 0.5 to x1 - 0.5.
@@ -55,8 +55,8 @@ void Cover(PixelBuffer& img, int x0, int y0, int x1, int y1, const DistanceFn& d
     }
 }
 
-PixelBuffer Rasterize(int w, int h, const DistanceFn& distance, const ShadeFn& shade = {}) {
-    PixelBuffer img;
+Bitmap Rasterize(int w, int h, const DistanceFn& distance, const ShadeFn& shade = {}) {
+    Bitmap img;
     img.width = std::max(w, 1);
     img.height = std::max(h, 1);
     img.rgba.assign(size_t(img.width) * size_t(img.height) * 4, 0);
@@ -87,7 +87,7 @@ float PolygonDistance(glm::vec2 p, const std::vector<glm::vec2>& poly) {
 
 } // namespace
 
-PixelBuffer SpriteFactory::RoundedRect(int width, int height, float radius) {
+Bitmap SpriteFactory::RoundedRect(int width, int height, float radius) {
     glm::vec2 half(float(width) * 0.5f, float(height) * 0.5f);
     float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));
     return Rasterize(width, height, [half, r](glm::vec2 p) {
@@ -96,12 +96,12 @@ PixelBuffer SpriteFactory::RoundedRect(int width, int height, float radius) {
     });
 }
 
-PixelBuffer SpriteFactory::Circle(int diameter) {
+Bitmap SpriteFactory::Circle(int diameter) {
     float r = float(diameter) * 0.5f;
     return Rasterize(diameter, diameter, [r](glm::vec2 p) { return glm::length(p - glm::vec2(r)) - r; });
 }
 
-PixelBuffer SpriteFactory::Ring(int diameter, float thickness) {
+Bitmap SpriteFactory::Ring(int diameter, float thickness) {
     float r = float(diameter) * 0.5f;
     float t = std::clamp(thickness, 0.5f, r);
     float mid = r - t * 0.5f;
@@ -109,7 +109,7 @@ PixelBuffer SpriteFactory::Ring(int diameter, float thickness) {
                      [r, t, mid](glm::vec2 p) { return std::abs(glm::length(p - glm::vec2(r)) - mid) - t * 0.5f; });
 }
 
-PixelBuffer SpriteFactory::Pip(int diameter) {
+Bitmap SpriteFactory::Pip(int diameter) {
     float r = float(diameter) * 0.5f;
     auto distance = [r](glm::vec2 p) { return glm::length(p - glm::vec2(r)) - r; };
     // Lit from the top left: brightest a little off centre, darker toward the rim.
@@ -121,12 +121,12 @@ PixelBuffer SpriteFactory::Pip(int diameter) {
     return Rasterize(diameter, diameter, distance, shade);
 }
 
-PixelBuffer SpriteFactory::Triangle(int width, int height) {
+Bitmap SpriteFactory::Triangle(int width, int height) {
     std::vector<glm::vec2> poly = {{float(width) * 0.5f, 0.0f}, {float(width), float(height)}, {0.0f, float(height)}};
     return Rasterize(width, height, [poly](glm::vec2 p) { return PolygonDistance(p, poly); });
 }
 
-PixelBuffer SpriteFactory::Star(int diameter, int points, float innerRatio) {
+Bitmap SpriteFactory::Star(int diameter, int points, float innerRatio) {
     points = std::max(points, 3);
     float r = float(diameter) * 0.5f;
     float inner = r * std::clamp(innerRatio, 0.05f, 1.0f);
@@ -140,7 +140,7 @@ PixelBuffer SpriteFactory::Star(int diameter, int points, float innerRatio) {
     return Rasterize(diameter, diameter, [poly](glm::vec2 p) { return PolygonDistance(p, poly); });
 }
 
-PixelBuffer SpriteFactory::Draw(const SpriteShapeDesc& d) {
+Bitmap SpriteFactory::Draw(const SpriteShapeDesc& d) {
     int side = std::min(d.width, d.height);
     switch (d.shape) {
         case SpriteShape::RoundedRect: return RoundedRect(d.width, d.height, d.radius);

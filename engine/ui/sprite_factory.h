@@ -21,19 +21,19 @@ struct SpriteShapeDesc {
 
 class SpriteFactory {
 public:
-    static PixelBuffer Draw(const SpriteShapeDesc& desc);
+    static Bitmap Draw(const SpriteShapeDesc& desc);
     // Rounded rectangles come with a nine-slice border of their corner radius,
     // so one small picture serves panels and buttons of any size.
     static std::shared_ptr<Sprite> Make(const SpriteShapeDesc& desc, std::string name = {});
 
-    static PixelBuffer RoundedRect(int width, int height, float radius);
-    static PixelBuffer Circle(int diameter);
-    static PixelBuffer Ring(int diameter, float thickness);
+    static Bitmap RoundedRect(int width, int height, float radius);
+    static Bitmap Circle(int diameter);
+    static Bitmap Ring(int diameter, float thickness);
     // A domino pip: a dot whose rim is shaded a little darker than its centre.
-    static PixelBuffer Pip(int diameter);
+    static Bitmap Pip(int diameter);
     // Pointing up, its base along the bottom edge.
-    static PixelBuffer Triangle(int width, int height);
-    static PixelBuffer Star(int diameter, int points = 5, float innerRatio = 0.45f);
+    static Bitmap Triangle(int width, int height);
+    static Bitmap Star(int diameter, int points = 5, float innerRatio = 0.45f);
 };
 
 } // namespace eng

@@ -27,7 +27,7 @@ class UiTextures;
 class UiSystem : public Subsystem {
 public:
     // Joins the world's subsystems and services and leaves them when
-    // destroyed, so it must go before its world does.
+    // destroyed. Made by the world (World::AddSystem) it goes with the world.
     explicit UiSystem(World& world);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;

@@ -44,7 +44,7 @@ TextureId UiTextures::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
         sprites_.erase(it);
         it = sprites_.end();
     }
-    const PixelBuffer& px = sprite->pixels;
+    const Bitmap& px = sprite->pixels;
     if (it == sprites_.end()) {
         TextureId id = renderer_.CreateTexture(px.width, px.height, px.rgba.data());
         ++uploads_;
@@ -111,7 +111,7 @@ void UiTextures::Sweep() {
         }
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (!SlotTable::Global().Get(it->second.owner)) {
+        if (!SlotTable::Resolve(it->second.owner)) {
             if (it->second.picture.texture) renderer_.DestroyTexture(it->second.picture.texture);
             it = texts_.erase(it);
         } else {

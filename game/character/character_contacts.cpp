@@ -13,9 +13,9 @@
 #include "game/character/character_control.h"
 #include "game/character/contact_props.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_events.h"
+#include "game/flow/sound_manager.h"
 #include "game/level/bridge_color.h"
-#include "game/ui/sound_manager.h"
-#include "game/ui/ui_manager.h"
 
 namespace pip {
 namespace {
@@ -78,7 +78,7 @@ void CharacterControl::OnTriggerEnter(eng::Collider& other) {
     } else if (tag == "FirePath") {
         if (SoundManager* s = Sound()) s->PlayWalkOnFire();
         SetAnimatorBool(animator, "Fire", true);
-        if (UIManager* u = ui()) u->ShowHitEffect();
+        GameEvents::Of(world()).onHit.Raise();
     } else if (tag == "End") {
         // The character has nothing to do at the track's end marker: the
         // finish line and the win contact carry the ending. Only say so.
@@ -89,12 +89,11 @@ void CharacterControl::OnTriggerEnter(eng::Collider& other) {
 void CharacterControl::OnTriggerStay(eng::Collider& other) {
     const std::string_view tag = other.object().tag();
     if (tag == "IcePath") {
-        if (UIManager* u = ui()) u->IncreaseBrainScale(kPathBrainStep);
+        GameEvents::Of(world()).onBrainScaleUp.Raise(kPathBrainStep);
     } else if (tag == "FirePath") {
-        if (UIManager* u = ui()) {
-            u->ShowHitEffect();
-            u->DecreaseBrainScale(kPathBrainStep);
-        }
+        GameEvents& events = GameEvents::Of(world());
+        events.onHit.Raise();
+        events.onBrainScaleDown.Raise(kPathBrainStep);
     }
 }
 
@@ -106,14 +105,14 @@ void CharacterControl::OnTriggerExit(eng::Collider& other) {
     } else if (tag == "FirePath") {
         if (SoundManager* s = Sound()) s->Stop();
         SetAnimatorBool(animator, "Fire", false);
-        if (UIManager* u = ui()) u->ShowHitEffect();
+        GameEvents::Of(world()).onHit.Raise();
     }
 }
 
 void CharacterControl::CollectMoney() {
     levelScore += 1.0;
     if (SoundManager* s = Sound()) s->PlayCollectCash();
-    if (UIManager* u = ui()) u->UpdateTempMoneyUI(levelScore);
+    GameEvents::Of(world()).onStageMoney.Raise(levelScore);
 }
 
 void CharacterControl::OnWin(eng::Object& contacted) {
@@ -164,7 +163,7 @@ void CharacterControl::OnGateButton(eng::Object& contacted, const char* gateName
 
 void CharacterControl::OnIce(eng::Object& contacted) {
     CollectMoney();
-    if (UIManager* u = ui()) u->IncreaseBrainScale(kIceBrainGain);
+    GameEvents::Of(world()).onBrainScaleUp.Raise(kIceBrainGain);
     if (SoundManager* s = Sound()) s->PlayCollectIce();
     // Removals wait for the end of the frame, so the holder's children keep
     // the numbers they had when the contact began.
@@ -178,10 +177,10 @@ void CharacterControl::OnIce(eng::Object& contacted) {
 }
 
 void CharacterControl::OnFire(eng::Object& contacted) {
-    UIManager* u = ui();
-    if (u) u->DecreaseBrainScale(kFireBrainLoss);
+    GameEvents& events = GameEvents::Of(world());
+    events.onBrainScaleDown.Raise(kFireBrainLoss);
     if (SoundManager* s = Sound()) s->PlayCollectFire();
-    if (u) u->ShowHitEffect();
+    events.onHit.Raise();
     world().Destroy(&contacted);
     if (eng::Object* holder = contacted.parent())
         if (eng::Object* flame = holder->GetChild(1)) world().Destroy(flame);

@@ -8,8 +8,7 @@
 #include "engine/render/frame_data.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/game_controller.h"
-#include "game/ui/sound_manager.h"
-#include "game/ui/ui_manager.h"
+#include "game/flow/sound_manager.h"
 
 namespace pip {
 
@@ -45,11 +44,6 @@ void CharacterControl::GameOver() {
 
 void CharacterControl::Update() {
     if (startEndTaping) TappingStep();
-}
-
-UIManager* CharacterControl::ui() const {
-    GameController* gc = GameController::Instance.Get();
-    return gc ? gc->uIManager.Get() : nullptr;
 }
 
 ENG_REGISTER_COMPONENT(CharacterControl, 0) {

@@ -27,8 +27,6 @@ struct Material;
 
 namespace pip {
 
-class UIManager;
-
 class CharacterControl : public eng::Behaviour {
 public:
     // --- scene values, in their declared order ---
@@ -104,8 +102,6 @@ private:
 
     void PrepareCoins();
     void AnimateCoins(int amount);
-
-    UIManager* ui() const;
 
     bool finaleStarted_ = false;
     // One lost-tapping sequence per finale: the empty gauge is seen on every

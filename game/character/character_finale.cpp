@@ -15,10 +15,10 @@
 #include "engine/tween/tween_ops.h"
 #include "game/character/character_control.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_events.h"
+#include "game/flow/general_number_text.h"
 #include "game/flow/score_manager.h"
-#include "game/ui/general_number_text.h"
-#include "game/ui/sound_manager.h"
-#include "game/ui/ui_manager.h"
+#include "game/flow/sound_manager.h"
 
 namespace pip {
 namespace {
@@ -52,8 +52,7 @@ eng::Routine CharacterControl::FinaleAnimation() {
         p.x = 0.0f;
         model->transform().SetLocalPosition(p);
     }
-    UIManager* u = ui();
-    const float f0 = u ? u->GetBrainScaleAmount() : 0.0f;
+    const float f0 = GameEvents::Of(world()).BrainScale().value_or(0.0f);
     if (f0 < kFullFinaleThreshold) {
         auto ending = ShortFinale();
         co_await ending;
@@ -71,7 +70,7 @@ eng::Routine CharacterControl::ShortFinale() {
     co_await eng::WaitSeconds{0.5f};
     co_await eng::WaitSeconds{0.5f};
     co_await eng::WaitSeconds{2.5f};
-    if (UIManager* u = ui()) u->ShowGameOverPanel();
+    GameEvents::Of(world()).onLevelLost.Raise();
 }
 
 eng::Routine CharacterControl::FullFinale() {
@@ -82,22 +81,17 @@ eng::Routine CharacterControl::FullFinale() {
     co_await eng::WaitSeconds{0.5f};
 
     if (eng::Object* model = object().GetChild(0)) model->SetActive(false);
-    if (UIManager* u = ui()) u->ShowStreakUI();
+    GameEvents::Of(world()).onStreakShown.Raise();
     startEndTaping = true;
     // Without an interface there is no gauge to fill: the wait is skipped.
-    auto full = eng::WaitUntil{[this] {
-        UIManager* u = ui();
-        return !u || u->isTapProgressFull();
-    }};
+    auto full = eng::WaitUntil{[this] { return GameEvents::Of(world()).TapGaugeFull().value_or(true); }};
     co_await full;
 
     startEndTaping = false;
-    UIManager* u = ui();
-    if (u) {
-        u->HideProgress();
-        u->HideStreakText();
-    }
-    const float f = u ? u->GetBrainScaleAmount() : 1.0f;
+    GameEvents& events = GameEvents::Of(world());
+    events.onProgressHidden.Raise();
+    events.onStreakHidden.Raise();
+    const float f = events.BrainScale().value_or(1.0f);
     eng::Log::Line("Move Top: " + FloatText(0.02f + (0.75f - 0.02f) * f));
     if (eng::Object* t = WinCameraTarget.Get()) {
         // A brain scale emptied since the tapping began leaves the display
@@ -124,17 +118,17 @@ eng::Routine CharacterControl::FullFinale() {
         ledger->AddStageMoney(levelScore);
         ledger->AddStageMoneyToTotal();
     }
-    if (UIManager* ui2 = ui()) ui2->ShowGameWonPanel();
+    GameEvents::Of(world()).onLevelWon.Raise();
 }
 
 void CharacterControl::TappingStep() {
     isGameStarted = false;
-    UIManager* u = ui();
-    if (!u) return;
-    if (world().input.pointerDown) u->IncreaseProgress(kTapGain);
-    u->DecreaseProgress(world().time.deltaTime * kTapLossPerSecond);
-    if (u->isTapProgressEmpty()) {
-        u->HideStreakText();
+    GameEvents& events = GameEvents::Of(world());
+    if (!events.InterfaceListens()) return;
+    if (world().input.pointerDown) events.onTapGaugeUp.Raise(kTapGain);
+    events.onTapGaugeDown.Raise(world().time.deltaTime * kTapLossPerSecond);
+    if (events.TapGaugeEmpty().value_or(false)) {
+        events.onStreakHidden.Raise();
         if (!lostTappingStarted_) {
             lostTappingStarted_ = true;
             StartRoutine(LostTapping());
@@ -146,7 +140,7 @@ eng::Routine CharacterControl::LostTapping() {
     co_await eng::WaitSeconds{0.5f};
     co_await eng::WaitSeconds{2.5f};
     GameOver();
-    if (UIManager* u = ui()) u->ShowGameOverPanel();
+    GameEvents::Of(world()).onLevelLost.Raise();
 }
 
 } // namespace pip

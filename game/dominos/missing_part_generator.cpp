@@ -12,9 +12,8 @@
 #include "engine/tween/tween_ops.h"
 #include "game/dominos/domino_id.h"
 #include "game/flow/game_events.h"
+#include "game/flow/sound_manager.h"
 #include "game/runner/player_controller.h"
-#include "game/ui/sound_manager.h"
-#include "game/ui/ui_manager.h"
 
 namespace pip {
 
@@ -60,7 +59,6 @@ void MissingPartGenerator::Awake() {
     Dominos = world().Find("Dominos");
     camera = world().Find("Camera");
     player = world().Find("Player");
-    if (eng::Object* ui = world().Find("UIManager")) UIManager = ui->GetComponent<pip::UIManager>();
     End = object().FindChild("End");
     InstantiatedDominos.clear();
     GenerateMissingPart();
@@ -141,9 +139,10 @@ void MissingPartGenerator::OnTriggerEnter(eng::Collider& other) {
         }
         eng::TweenLocalMoveX(*runner, 0.0f, kCentreSeconds);
     }
-    pip::UIManager* ui = UIManager.Get();
-    if (!ui) return;
-    ui->SetCurrentDominosPanel(this);
+    GameEvents& events = GameEvents::Of(world());
+    // Without an interface there is no panel to fill.
+    if (!events.InterfaceListens()) return;
+    events.onDominoSection.Raise(&object());
     // Tile k carries chain piece k, the gap at InstantiatedDominos[k - 1];
     // only the shuffle below moves the tiles' places.
     const eng::Object* set = Dominos.Get();
@@ -151,24 +150,22 @@ void MissingPartGenerator::OnTriggerEnter(eng::Collider& other) {
         const eng::Object* tpl = set->GetChild(choosenDominosIDS[k]);
         if (!tpl) continue;
         if (const auto numbers = ParseId(tpl->name()))
-            ui->SetDominosUIText(static_cast<int32_t>(k), numbers->first, numbers->second);
+            events.onDominoTile.Raise(static_cast<int>(k), numbers->first, numbers->second);
     }
-    ui->RandomizeDominos();
+    events.onDominoTilesShuffled.Raise();
 }
 
 void MissingPartGenerator::ValidateCurrentDominoPiece(const std::string& id) {
     const int count = static_cast<int>(InstantiatedDominos.size());
     if (count == 0 || currentPieceindex < 0 || currentPieceindex >= count) return;
-    pip::UIManager* ui = UIManager.Get();
+    GameEvents& events = GameEvents::Of(world());
     const eng::Handle<eng::Object> expected = InstantiatedDominos[currentPieceindex];
     eng::Log::Line("currentPieceindex " + NameOf(expected) + " id= " + id + " unOrthoArragngment: " + lastID);
 
     if (!unOrthoArragngment && expected.Get() && NameOf(expected) == id) {
         eng::Log::Line("Vaild Move");
-        if (ui) {
-            ui->VibrateSuccessHaptics();
-            ui->IncreaseBrainScale(kSuccessBrainGain);
-        }
+        events.onSuccess.Raise();
+        events.onBrainScaleUp.Raise(kSuccessBrainGain);
         expected->SetActive(true);
         // The last gap keeps the cursors and lastID where they are.
         if (count != currentPieceindex + 1) {
@@ -206,10 +203,8 @@ void MissingPartGenerator::ValidateCurrentDominoPiece(const std::string& id) {
         ++currentEmptyPositionIndex;
     } else {
         eng::Log::Line("Wrong id: " + id);
-        if (ui) {
-            ui->DecreaseBrainScale(kWrongBrainLoss);
-            ui->VibrateFailureHaptics();
-        }
+        events.onBrainScaleDown.Raise(kWrongBrainLoss);
+        events.onFailure.Raise();
         // Heard whatever the vibration switch says; softer than a loss's sound.
         if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayWrongTile();
     }
@@ -217,13 +212,13 @@ void MissingPartGenerator::ValidateCurrentDominoPiece(const std::string& id) {
 }
 
 void MissingPartGenerator::HideUI() {
-    pip::UIManager* ui = UIManager.Get();
-    if (ui) ui->HideClickedUI();
+    GameEvents& events = GameEvents::Of(world());
+    events.onDominoTileTaken.Raise();
     ++clickedDominosCount;
     if (clickedDominosCount != kChoicesToComplete) return;
     isAllDominosUiHidden = true;
-    if (GameEvents* events = GameEvents::current.Get()) events->ExsitDominosPuzzle();
-    if (ui) ui->VibrateSuccessHaptics();
+    if (GameEvents* hub = GameEvents::current.Get()) hub->ExsitDominosPuzzle();
+    events.onSuccess.Raise();
     clickedDominosCount = 0;
 }
 
@@ -253,7 +248,6 @@ ENG_REGISTER_COMPONENT(MissingPartGenerator, 0) {
         .Field("Dominos", &MissingPartGenerator::Dominos)
         .Field("camera", &MissingPartGenerator::camera)
         .Field("player", &MissingPartGenerator::player)
-        .Field("UIManager", &MissingPartGenerator::UIManager)
         .Field("lastPiece", &MissingPartGenerator::lastPiece)
         .Field("End", &MissingPartGenerator::End)
         .Field("lastZPos", &MissingPartGenerator::lastZPos)

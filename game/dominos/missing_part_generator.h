@@ -21,7 +21,6 @@ class Collider;
 
 namespace pip {
 
-class UIManager;
 
 class MissingPartGenerator : public eng::Behaviour {
 public:
@@ -38,7 +37,6 @@ public:
     eng::Handle<eng::Object> Dominos; // the template set
     eng::Handle<eng::Object> camera;  // nothing reads it
     eng::Handle<eng::Object> player;
-    eng::Handle<pip::UIManager> UIManager;
     eng::Handle<eng::Object> lastPiece; // never set or read
     eng::Handle<eng::Object> End;       // nothing reads it
     glm::vec3 lastZPos{0.0f};

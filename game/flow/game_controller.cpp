@@ -12,12 +12,10 @@
 #include "engine/platform/feedback_player.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/preference_store.h"
+#include "game/flow/game_events.h"
 #include "game/flow/score_manager.h"
 #include "game/flow/slow_mo_manager.h"
 #include "game/flow/track_length.h"
-#include "game/level/level_generator.h"
-#include "game/runner/path_follower.h"
-#include "game/ui/ui_manager.h"
 
 namespace pip {
 
@@ -48,8 +46,6 @@ void GameController::Start() {
     // the frame; it must not build a second track.
     if (!IsLive()) return;
 
-    if (eng::Object* p = player.Get())
-        if (eng::Object* rig = p->parent()) follower_ = rig->GetComponent<PathFollower>();
     if (eng::Object* r = ragdoll.Get()) {
         eng::Animator* anim = r->GetComponent<eng::Animator>();
         if (!anim) anim = r->GetComponentInChildren<eng::Animator>(true);
@@ -60,9 +56,10 @@ void GameController::Start() {
     // else the next credit to the total would carry the earlier levels' again.
     if (ScoreManager* ledger = ScoreManager::Instance.Get()) ledger->ResetStarsAndStageMoney();
 
-    if (UIManager* ui = uIManager.Get()) ui->UpadteCurrentLevelText(currentLevel);
+    GameEvents& events = GameEvents::Of(world());
+    events.onLevelNumber.Raise(currentLevel);
     const int length = GetTrackLength();
-    if (LevelGenerator* gen = levelGenerator.Get()) gen->GenerateLevelTracks(length);
+    if (eng::Object* gen = levelGenerator.Get()) events.onTrackWanted.Raise(gen, length);
 }
 
 void GameController::Update() {
@@ -77,7 +74,7 @@ int GameController::GetTrackLength() { return TrackLengthForLevel(currentLevel, 
 
 void GameController::StartGame() {
     if (isGameStarted) return;
-    if (UIManager* ui = uIManager.Get()) ui->UpdateTempMoneyUI(0.0);
+    GameEvents::Of(world()).onStageMoney.Raise(0.0);
     StartRoutine(AnimateIntroCamera());
 }
 
@@ -96,14 +93,16 @@ eng::Routine GameController::AnimateIntroCamera() {
 eng::Routine GameController::GameOver(float initialDelay) {
     if (DeathVFx)
         if (eng::FeedbackPlayer* feedback = world().services.Get<eng::FeedbackPlayer>()) feedback->Play(*DeathVFx.get());
-    if (UIManager* ui = uIManager.Get()) ui->VibrateFailureHaptics();
+    GameEvents::Of(world()).onFailure.Raise();
     GameOverStarted = true;
     co_await eng::WaitSeconds{initialDelay};
 
     isGameOver = true;
     onGameOverLost.Raise();
-    if (PathFollower* f = follower_.Get()) f->speed = 0.0f;
-    if (eng::Object* p = player.Get()) p->SetActive(false);
+    if (eng::Object* p = player.Get()) {
+        GameEvents::Of(world()).onRunnerStopped.Raise(p);
+        p->SetActive(false);
+    }
     if (eng::Object* r = ragdoll.Get()) {
         // Out of the runner's hierarchy, where it stands now, so that the
         // rig's motion no longer carries it.
@@ -116,22 +115,21 @@ eng::Routine GameController::GameOver(float initialDelay) {
     if (SlowMoManager* slowMo = slowMoManager.Get()) slowMo->DoSlowMotionEffect();
     co_await eng::WaitSeconds{kGameOverPanelDelaySeconds};
 
-    if (UIManager* ui = uIManager.Get()) ui->ShowGameOverPanel();
+    GameEvents::Of(world()).onLevelLost.Raise();
 }
 
 void GameController::NextLevel() {
     // At the last level the same level comes again: counting on would leave
     // the range (and, from the largest integer, overflow).
     if (currentLevel < kMaxLevel) ++currentLevel;
-    if (UIManager* ui = uIManager.Get()) ui->UpadteCurrentLevelText(currentLevel);
+    GameEvents::Of(world()).onLevelNumber.Raise(currentLevel);
     // Stored at once: leaving the app on the won panel resumes at this level.
     if (eng::PreferenceStore* prefs = world().services.Get<eng::PreferenceStore>())
         prefs->SetInt(kLevelKey, currentLevel);
 }
 
 ENG_REGISTER_COMPONENT(GameController, 0) {
-    type.Field("uIManager", &GameController::uIManager)
-        .Field("levelGenerator", &GameController::levelGenerator)
+    type.Field("levelGenerator", &GameController::levelGenerator)
         .Field("slowMoManager", &GameController::slowMoManager)
         .Field("DeathVFx", &GameController::DeathVFx)
         .Field("player", &GameController::player)

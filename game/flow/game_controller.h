@@ -20,10 +20,7 @@ struct FeedbackSet;
 
 namespace pip {
 
-class UIManager;
-class LevelGenerator;
 class SlowMoManager;
-class PathFollower;
 
 class GameController : public eng::Behaviour {
 public:
@@ -37,8 +34,9 @@ public:
     static constexpr float kRagdollSettleSeconds = 0.08f;
     static constexpr float kGameOverPanelDelaySeconds = 2.0f;
 
-    eng::Handle<UIManager> uIManager;
-    eng::Handle<LevelGenerator> levelGenerator;
+    // The object of the generator that is asked for the level's track
+    // (GameEvents::onTrackWanted); the floors above hear of the level there too.
+    eng::Handle<eng::Object> levelGenerator;
     eng::Handle<SlowMoManager> slowMoManager;
     eng::AssetRef<eng::FeedbackSet> DeathVFx;
     eng::Handle<eng::Object> player;
@@ -72,7 +70,6 @@ private:
     bool IsLive() const;
 
     bool GameOverStarted = false;
-    eng::Handle<PathFollower> follower_;
     eng::Handle<eng::Animator> ragdollAnimator_;
 };
 

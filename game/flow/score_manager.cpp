@@ -8,7 +8,7 @@
 #include "engine/data/registry.h"
 #include "engine/platform/preference_store.h"
 #include "game/flow/money_text.h"
-#include "game/ui/short_scale.h"
+#include "game/flow/short_scale.h"
 
 namespace pip {
 

@@ -7,6 +7,7 @@
 #include "engine/data/registry.h"
 #include "engine/data/template.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_events.h"
 #include "game/level/generate_path_example.h"
 
 namespace pip {
@@ -30,6 +31,15 @@ int CurrentLevel() {
 }
 
 } // namespace
+
+void LevelGenerator::Awake() {
+    // The controller asks for the track on its first frame, after this
+    // generator's own first frame has built the catalogue.
+    const eng::Handle<LevelGenerator> self(this);
+    GameEvents::Of(world()).onTrackWanted.Subscribe([self](eng::Object* generator, int length) {
+        if (LevelGenerator* g = self.Get(); g && &g->object() == generator) g->GenerateLevelTracks(length);
+    });
+}
 
 void LevelGenerator::Start() {
     BuildCatalogue(CurrentLevel());

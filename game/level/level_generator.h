@@ -45,6 +45,7 @@ public:
     eng::TemplateRef TrackEnd;
     std::vector<eng::TemplateRef> straightTracks;
 
+    void Awake() override;
     void Start() override;
 
     void GenerateLevelTracks(int length);

@@ -9,6 +9,7 @@
 #include "engine/path/path_creator.h"
 #include "game/character/character_control.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/game_events.h"
 #include "game/runner/swerve_input_system.h"
 
 ENG_REGISTER_ENUM(eng::EndOfPathInstruction, {{eng::EndOfPathInstruction::Loop, "Loop"},
@@ -25,6 +26,16 @@ bool GameStarted() {
 }
 
 } // namespace
+
+void PathFollower::Awake() {
+    // The rig carrying the Player stops when the level is lost.
+    const eng::Handle<PathFollower> self(this);
+    GameEvents::Of(world()).onRunnerStopped.Subscribe([self](eng::Object* player) {
+        PathFollower* f = self.Get();
+        if (f && player && player->parent() == &f->object() && f->object().GetComponent<PathFollower>() == f)
+            f->speed = 0.0f;
+    });
+}
 
 void PathFollower::Start() {
     swerveInputSystem = object().GetComponent<SwerveInputSystem>();

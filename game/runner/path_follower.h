@@ -47,6 +47,7 @@ public:
     eng::Touch touch;
     float newXPos = 0.0f;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -16,9 +16,9 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/game_events.h"
 #include "game/flow/score_manager.h"
+#include "game/flow/set_active.h"
+#include "game/flow/sound_manager.h"
 #include "game/runner/path_follower.h"
-#include "game/ui/sound_manager.h"
-#include "game/ui/ui_manager.h"
 
 namespace pip {
 
@@ -41,10 +41,6 @@ void SetTrigger(const eng::Handle<eng::Animator>& a, const char* name) {
     if (eng::Animator* anim = a.Get()) anim->SetTrigger(name);
 }
 
-void Activate(const eng::Handle<eng::Object>& o, bool active) {
-    if (eng::Object* obj = o.Get()) obj->SetActive(active);
-}
-
 } // namespace
 
 void PlayerController::Start() {
@@ -61,9 +57,9 @@ void PlayerController::Start() {
         directionalCeleb = vfx->GetChild(0);
         Fireworks = vfx->GetChild(1);
         celebVFX = vfx->GetChild(2);
-        Activate(directionalCeleb, false);
-        Activate(Fireworks, false);
-        Activate(celebVFX, false);
+        SetActive(directionalCeleb, false);
+        SetActive(Fireworks, false);
+        SetActive(celebVFX, false);
     }
     characterControl_ = object().GetComponent<CharacterControl>();
     playerRb = object().GetComponent<eng::Rigidbody>();
@@ -72,14 +68,14 @@ void PlayerController::Start() {
 void PlayerController::Update() {
     CheckIsPlayerDead();
     if (!startEndTaping) return;
-    UIManager* ui = uIManager.Get();
+    GameEvents& events = GameEvents::Of(world());
     if (world().input.pointerDown) {
-        if (ui) ui->IncreaseProgress(kTapGain);
+        events.onTapGaugeUp.Raise(kTapGain);
         SetTrigger(animator, "Kick");
         if (!Isanimationrunning) KickWobble();
     }
     // After the tap, so a tap in the frame the gauge would empty still counts.
-    if (ui) ui->DecreaseProgress(world().time.deltaTime * kTapLossPerSecond);
+    events.onTapGaugeDown.Raise(world().time.deltaTime * kTapLossPerSecond);
 }
 
 void PlayerController::KickWobble() {
@@ -104,20 +100,20 @@ void PlayerController::KickWobble() {
 
 void PlayerController::CheckIsPlayerDead() {
     isGrounded = eng::Physics::CheckSphere(world(), transform().position(), kGroundCheckRadius, groundLayer);
-    UIManager* ui = uIManager.Get();
-    const bool gaugeEmpty = startEndTaping && ui && ui->isTapProgressEmpty();
+    GameEvents& events = GameEvents::Of(world());
+    const bool gaugeEmpty = startEndTaping && events.TapGaugeEmpty().value_or(false);
     if (isGrounded && !gaugeEmpty) return;
     // No latch: this repeats in every frame the condition holds, until the
     // game-over sequence takes the Player out of play.
     if (GameController* gc = GameController::Instance.Get()) gc->isGameOver = true;
-    if (ui) ui->HideStreakText();
+    events.onStreakHidden.Raise();
     SetBool(animator, "Falling", true);
     StartRoutine(RestartGame());
 }
 
 eng::Routine PlayerController::RestartGame() {
     co_await eng::WaitSeconds{kRestartPanelSeconds};
-    if (UIManager* ui = uIManager.Get()) ui->ShowGameOverPanel();
+    GameEvents::Of(world()).onLevelLost.Raise();
 }
 
 void PlayerController::SetPriority(const eng::Handle<eng::CameraRig>& rig, int priority) {
@@ -151,7 +147,7 @@ eng::Routine PlayerController::EnterDominoPuzzle() {
     SetBool(animator, "Think", true);
     CentreSideways();
     co_await eng::WaitSeconds{kThinkSeconds};
-    if (UIManager* ui = uIManager.Get()) ui->ShowDominosPanel();
+    GameEvents::Of(world()).onDominoPanelShown.Raise();
     SetBool(animator, "Think", false);
     // Creeps on while the player chooses; side movement stays off.
     if (PathFollower* pf = pathFollower.Get()) pf->speed = originalMovementSpeed * kCreepFactor;
@@ -165,7 +161,7 @@ eng::Routine PlayerController::CelebratePuzzle() {
     SetBool(animator, "Victory", true);
     co_await eng::WaitSeconds{kCelebrateSeconds};
     SetBool(animator, "Victory", false);
-    if (UIManager* ui = uIManager.Get()) ui->HideDominosPanel();
+    GameEvents::Of(world()).onDominoPanelHidden.Raise();
     ResetMovementSpeed();
 }
 
@@ -201,24 +197,21 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
 
 eng::Routine PlayerController::DominoFall() {
     co_await eng::WaitSeconds{kFinalePauseSeconds};
-    if (UIManager* ui = uIManager.Get()) ui->ShowStreakUI();
+    GameEvents::Of(world()).onStreakShown.Raise();
     CentreSideways();
     startEndTaping = true;
     // Asked once per frame. An emptied gauge ends the level in the ground
     // check instead, which takes this sequence down with the Player.
-    auto gaugeFull = eng::WaitUntil{[this] {
-        UIManager* ui = uIManager.Get();
-        return !ui || ui->isTapProgressFull();
-    }};
+    // Without an interface there is no gauge to fill: the wait is skipped.
+    auto gaugeFull = eng::WaitUntil{[this] { return GameEvents::Of(world()).TapGaugeFull().value_or(true); }};
     co_await gaugeFull;
     startEndTaping = false;
     canMoveSideWays = false;
-    if (UIManager* ui = uIManager.Get()) {
-        ui->VibrateSuccessHaptics();
-        // The tapping is over: its gauge and prompt leave before the toppling.
-        ui->HideProgress();
-        ui->HideStreakText();
-    }
+    GameEvents& events = GameEvents::Of(world());
+    events.onSuccess.Raise();
+    // The tapping is over: its gauge and prompt leave before the toppling.
+    events.onProgressHidden.Raise();
+    events.onStreakHidden.Raise();
     co_await eng::WaitSeconds{kFinalePauseSeconds};
 
     std::vector<eng::Handle<eng::Object>> dominos;
@@ -245,20 +238,19 @@ eng::Routine PlayerController::Dance() {
     SetPriority(vCamGame, kIdlePriority);
     SetPriority(vCamPuzzle, kLivePriority);
     co_await eng::WaitSeconds{0.5f};
-    Activate(directionalCeleb, true);
+    SetActive(directionalCeleb, true);
     co_await eng::WaitSeconds{0.5f};
-    Activate(celebVFX, true);
+    SetActive(celebVFX, true);
     SetTrigger(animator, "Dancing");
     if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayWin();
     co_await eng::WaitSeconds{1.5f};
-    Activate(Fireworks, true);
+    SetActive(Fireworks, true);
     co_await eng::WaitSeconds{4.5f};
     if (ScoreManager* ledger = ScoreManager::Instance.Get())
         if (CharacterControl* cc = characterControl_.Get()) ledger->AddStageMoney(cc->levelScore);
-    if (UIManager* ui = uIManager.Get()) {
-        ui->UpdateMoneyUI();
-        ui->ShowGameWonPanel();
-    }
+    GameEvents& events = GameEvents::Of(world());
+    events.onTotalMoney.Raise();
+    events.onLevelWon.Raise();
     if (GameController* gc = GameController::Instance.Get()) gc->NextLevel();
 }
 
@@ -273,7 +265,6 @@ ENG_REGISTER_COMPONENT(PlayerController, 0) {
         .Field("directionalCeleb", &PlayerController::directionalCeleb)
         .Field("pathFollower", &PlayerController::pathFollower)
         .Field("animator", &PlayerController::animator)
-        .Field("uIManager", &PlayerController::uIManager)
         .Field("originalMovementSpeed", &PlayerController::originalMovementSpeed)
         .Field("startEndTaping", &PlayerController::startEndTaping)
         .Field("Isanimationrunning", &PlayerController::Isanimationrunning)

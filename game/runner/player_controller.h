@@ -20,7 +20,6 @@ namespace pip {
 
 class PathFollower;
 class CharacterControl;
-class UIManager;
 
 class PlayerController : public eng::Behaviour {
 public:
@@ -47,7 +46,6 @@ public:
     eng::Handle<eng::Object> directionalCeleb;
     eng::Handle<PathFollower> pathFollower;
     eng::Handle<eng::Animator> animator;
-    eng::Handle<UIManager> uIManager;
     // Replaced on the first frame by the follower's starting speed.
     float originalMovementSpeed = 7.0f;
     bool startEndTaping = false;

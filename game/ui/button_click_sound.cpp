@@ -3,7 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/data/registry.h"
 #include "engine/ui/button.h"
-#include "game/ui/sound_manager.h"
+#include "game/flow/sound_manager.h"
 
 namespace pip {
 

@@ -13,21 +13,13 @@
 #include "engine/ui/text.h"
 #include "game/character/character_control.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/general_number_text.h"
 #include "game/flow/score_manager.h"
-#include "game/ui/general_number_text.h"
+#include "game/flow/set_active.h"
 
 namespace pip {
 
 namespace {
-
-void SetActive(const eng::Handle<eng::Object>& h, bool active) {
-    if (auto* o = h.Get()) o->SetActive(active);
-}
-
-template <class W>
-void SetWidgetActive(const eng::Handle<W>& h, bool active) {
-    if (auto* w = h.Get()) w->object().SetActive(active);
-}
 
 void SetText(const eng::Handle<eng::Text>& h, std::string text) {
     if (auto* t = h.Get()) t->text = std::move(text);
@@ -78,8 +70,8 @@ void UIManager::TapToStartClicked() {
 
 void UIManager::ShowEndPanel(eng::Object* panel, float reportedScore) {
     SetActive(AllStartsUI, false);
-    SetWidgetActive(currentLevelText, false);
-    SetWidgetActive(progressImage, false);
+    SetActive(currentLevelText, false);
+    SetActive(progressImage, false);
     SetActive(progressHolder, false);
     SetText(streakText, "");
     SetActive(streakIcon, false);
@@ -99,7 +91,7 @@ void UIManager::ShowGameWonPanel() {
 }
 
 void UIManager::HideProgress() {
-    SetWidgetActive(progressImage, false);
+    SetActive(progressImage, false);
     SetActive(progressHolder, false);
 }
 

@@ -6,9 +6,9 @@
 // settings switches, links and promo video (ui_manager_settings.cpp); the
 // domino choice panel (ui_manager_dominos.cpp).
 //
-// Other behaviours reach it through GameController::Instance->uIManager. Every
-// reference is set by the scene; a missing one leaves the step that needs it
-// undone.
+// The floors below never call it: they raise the game's events, which it
+// subscribes to when it awakes (ui_manager_events.cpp). Every reference is set
+// by the scene; a missing one leaves the step that needs it undone.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -112,7 +112,11 @@ public:
     eng::RoutineHandle blinkingSequence; // set by code
     eng::Handle<CharacterControl> characterControl; // set by code
 
+    // The interface of the newest load, for the app's bot and checks.
+    static eng::Handle<UIManager> Instance;
+
     // --- engine entry points ---
+    void Awake() override; // subscribes to the game's events (ui_manager_events.cpp)
     void Start() override;
     void Update() override; // swings the luck wheel's pointer
 

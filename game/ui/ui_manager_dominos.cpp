@@ -9,21 +9,12 @@
 #include "engine/ui/ui_system.h"
 #include "game/dominos/missing_part_generator.h"
 #include "game/dominos/random_domino_positioner.h"
+#include "game/flow/set_active.h"
 #include "game/ui/ui_manager.h"
 
 namespace pip {
 
 namespace {
-
-void ShowChild(eng::Object* group, int index) {
-    if (!group || index < 0 || index >= group->childCount()) return;
-    group->GetChild(index)->SetActive(true);
-}
-
-void HideChild(eng::Object* group, int index) {
-    if (!group || index < 0 || index >= group->childCount()) return;
-    group->GetChild(index)->SetActive(false);
-}
 
 eng::Object* Selected(eng::World& world) {
     auto* ui = eng::UiSystem::Find(world);

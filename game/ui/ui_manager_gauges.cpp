@@ -12,15 +12,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/flow/set_active.h"
 #include "game/ui/ui_manager.h"
 
 namespace pip {
 
 namespace {
-
-void SetActive(const eng::Handle<eng::Object>& h, bool active) {
-    if (auto* o = h.Get()) o->SetActive(active);
-}
 
 constexpr float kHitVignette = 0.225f;
 constexpr float kHitHalfSeconds = 0.5f;

@@ -14,7 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
 #include "engine/ui/video_player.h"
-#include "game/ui/sound_manager.h"
+#include "game/flow/sound_manager.h"
 #include "game/ui/ui_manager.h"
 
 namespace pip {

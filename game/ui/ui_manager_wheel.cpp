@@ -13,9 +13,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/general_number_text.h"
 #include "game/flow/score_manager.h"
-#include "game/ui/general_number_text.h"
-#include "game/ui/short_scale.h"
+#include "game/flow/short_scale.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/wheel_zones.h"
 

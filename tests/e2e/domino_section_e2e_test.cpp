@@ -28,16 +28,15 @@ struct PlayedLevel : test::ControllerScene {
         world.input.screenSize = window;
         test::BuildDominoSet(world, test::SetStartingWith("1_2", {"2_3", "3_4", "4_5"}));
         // The panel's interface takes over from the plain one the runner
-        // scene made: the generator finds the object named "UIManager" first.
+        // scene made, which hears the game's events no more.
         ui->object().SetName("OldUIManager");
+        ui->SetEnabled(false);
         panel = test::BuildPanel(world);
         UIManager& u = *panel.ui;
         u.progressImage = gauge;
         u.gameOverLostPanel = lostPanel;
         u.gameOverWonPanel = wonPanel;
         dominosPanel = panel.panel;
-        pc->uIManager = &u;
-        controller->uIManager = &u;
         ui = &u;
 
         section = test::BuildSection(world, 0, 4, {0, 0, kSectionZ});

@@ -22,10 +22,10 @@
 #include "engine/time/frame_loop.h"
 #include "engine/ui/text.h"
 #include "game/character/character_control.h"
+#include "game/flow/general_number_text.h"
 #include "game/flow/score_manager.h"
+#include "game/flow/short_scale.h"
 #include "game/runner/player_controller.h"
-#include "game/ui/general_number_text.h"
-#include "game/ui/short_scale.h"
 #include "game/ui/ui_manager.h"
 
 namespace pip {

@@ -31,7 +31,7 @@
 #include "game/character/character_control.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/score_manager.h"
-#include "game/ui/sound_manager.h"
+#include "game/flow/sound_manager.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game_character/physics_setup.h"
 
@@ -230,7 +230,6 @@ private:
         c.ConfettiPatricle = setup.confetti;
 
         GameController& gc = w.CreateObject("GameController")->AddComponent<GameController>();
-        gc.uIManager = &u;
         gc.player = player;
     }
 

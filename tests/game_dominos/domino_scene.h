@@ -54,7 +54,8 @@ struct DominoPanel {
     eng::Image* brainScale = nullptr;
 };
 
-// The interface object is named "UIManager", as the generator looks it up.
+// The interface object is named "UIManager", as in the scene; the section
+// reaches it through the game's events.
 inline DominoPanel BuildPanel(eng::World& w) {
     DominoPanel p;
     p.canvas = w.CreateObject("Canvas");

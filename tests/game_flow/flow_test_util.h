@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/ui/short_scale.h"
+#include "game/flow/short_scale.h"
 
 namespace pip::test {
 

@@ -9,8 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/platform/preference_store.h"
 #include "engine/time/frame_loop.h"
+#include "game/flow/general_number_text.h"
 #include "game/flow/score_manager.h"
-#include "game/ui/general_number_text.h"
 #include "tests/game_flow/flow_test_util.h"
 
 namespace pip {

@@ -66,7 +66,7 @@ struct TrackScene {
         }
         if (!gc) gc = &world.CreateObject("GameController", root)->AddComponent<GameController>();
         gc->currentLevel = level;
-        gc->levelGenerator = gen;
+        gc->levelGenerator = &gen->object();
         world.Awaken(root);
     }
 

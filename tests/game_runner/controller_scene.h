@@ -70,7 +70,6 @@ struct ControllerScene : RunnerScene {
         wonPanel = world.CreateObject("Won", uiObject);
         wonPanel->SetActive(false);
         ui->gameOverWonPanel = wonPanel;
-        controller->uIManager = ui;
 
         follower->speed = followerSpeed;
         character = &player->AddComponent<CharacterControl>();
@@ -83,7 +82,6 @@ struct ControllerScene : RunnerScene {
         pc->groundLayer = eng::LayerBit(eng::kGroundLayer);
         pc->pathFollower = follower;
         pc->animator = animator;
-        pc->uIManager = ui;
     }
 
     // Tagged objects the finale and the dance look for, away from the

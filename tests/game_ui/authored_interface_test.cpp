@@ -29,8 +29,8 @@
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_system.h"
 #include "game/flow/game_controller.h"
-#include "game/ui/general_number_text.h"
-#include "game/ui/short_scale.h"
+#include "game/flow/general_number_text.h"
+#include "game/flow/short_scale.h"
 #include "game/ui/ui_manager.h"
 
 namespace pip {
@@ -225,7 +225,7 @@ TEST_F(AuthoredInterface, TheLevelLabelShowsTheHighestLevelWhole) {
 // image's tint, as the interface pass blends them (straight alpha).
 std::vector<glm::vec3> DrawnColours(const eng::Image& face) {
     std::vector<glm::vec3> out;
-    const eng::PixelBuffer& px = face.sprite.get()->pixels;
+    const eng::Bitmap& px = face.sprite.get()->pixels;
     for (size_t i = 0; i + 3 < px.rgba.size(); i += 4) {
         if (px.rgba[i + 3] == 0) continue;
         const glm::vec3 sprite(px.rgba[i], px.rgba[i + 1], px.rgba[i + 2]);

@@ -27,7 +27,7 @@
 #include "game/character/character_control.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/score_manager.h"
-#include "game/ui/sound_manager.h"
+#include "game/flow/sound_manager.h"
 #include "game/ui/ui_manager.h"
 
 namespace pip::test {
@@ -180,7 +180,6 @@ private:
         character_ = &player->AddComponent<CharacterControl>();
 
         GameController& gc = w.CreateObject("GameController")->AddComponent<GameController>();
-        gc.uIManager = &u;
     }
 
     eng::AssetRef<eng::AudioClip> Clip(const std::string& name) {

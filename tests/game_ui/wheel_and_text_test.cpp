@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/ui/general_number_text.h"
-#include "game/ui/short_scale.h"
+#include "game/flow/general_number_text.h"
+#include "game/flow/short_scale.h"
 #include "game/ui/wheel_zones.h"
 
 namespace pip {

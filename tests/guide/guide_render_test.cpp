@@ -27,12 +27,12 @@
 #include "engine/ui/text.h"
 #include "game/character/character_control.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/general_number_text.h"
+#include "game/flow/score_manager.h"
+#include "game/flow/short_scale.h"
 #include "game/level/level_generator.h"
 #include "game/runner/path_follower.h"
 #include "game/runner/player_controller.h"
-#include "game/flow/score_manager.h"
-#include "game/ui/general_number_text.h"
-#include "game/ui/short_scale.h"
 #include "tests/guide/guide_situations.h"
 
 namespace pip::guide {

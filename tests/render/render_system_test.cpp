@@ -7,6 +7,7 @@
 #include "engine/render/mesh_asset.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/post_process.h"
+#include "engine/render/render_lists.h"
 #include "engine/render/render_system.h"
 #include "engine/render/scene_environment.h"
 #include "engine/render/text_mesh.h"
@@ -232,6 +233,40 @@ TEST(RenderSystemInstall, InstallMakesOneSystemAndABrainOwnedByTheWorld) {
     world.DestroyAllObjects();
     EXPECT_EQ(RenderSystem::Find(world), nullptr);
     EXPECT_EQ(CameraBrain::Find(world), nullptr);
+}
+
+// Each world lists its own components: a second world's meshes, texts and
+// environment never reach the first world's picture, and a world that shuts
+// down takes its lists along while the other draws on.
+TEST(RenderLists, BelongToTheirWorld) {
+    auto renderer = Renderer::CreateNull();
+    World world;
+    RenderSystem* system = RenderSystem::Install(world, *renderer);
+    Object* box = world.CreateObject("Box");
+    box->AddComponent<MeshRenderer>();
+    {
+        World other;
+        for (int i = 0; i < 3; ++i) other.CreateObject("OtherBox")->AddComponent<MeshRenderer>();
+        Object* scene = other.CreateObject("OtherScene");
+        scene->AddComponent<SceneEnvironment>().skyTop = {0.9f, 0.1f, 0.1f, 1};
+        scene->AddComponent<PostProcessVolume>().vignetteIntensity = 0.5f;
+        scene->AddComponent<TextMesh>().text = "OTHER";
+        ASSERT_NE(RenderLists::Find(other), nullptr);
+        EXPECT_EQ(RenderLists::Find(other)->meshes.Items().size(), 3u);
+        EXPECT_EQ(RenderLists::Find(world)->meshes.Items().size(), 1u);
+
+        RunFrame(world, kDt);
+        EXPECT_EQ(system->LastFrame().items.size(), 1u);
+        EXPECT_TRUE(system->LastFrame().worldQuads.empty());
+        EXPECT_EQ(system->LastFrame().env.skyTop, Environment{}.skyTop);
+        EXPECT_EQ(system->LastFrame().env.vignetteIntensity, 0.0f);
+    }
+    box->AddComponent<MeshRenderer>();
+    RunFrame(world, kDt);
+    EXPECT_EQ(system->LastFrame().items.size(), 2u);
+    box->SetActive(false);
+    RunFrame(world, kDt);
+    EXPECT_TRUE(system->LastFrame().items.empty()) << "disabled renderers leave the list";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "game/ui/short_scale.h"
+#include "game/flow/short_scale.h"
 
 #include <cmath>
 #include <cstdint>

@@ -8,7 +8,7 @@ namespace eng {
 namespace {
 
 // Share of the picture that is covered, counting partial coverage.
-float Coverage(const PixelBuffer& p) {
+float Coverage(const Bitmap& p) {
     double sum = 0;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) sum += p.AlphaAt(x, y) / 255.0;
@@ -22,7 +22,7 @@ TEST(SpriteFactory, ShapesCoverWhatTheyShould) {
     };
     struct Case {
         const char* name;
-        PixelBuffer picture;
+        Bitmap picture;
         float area; // covered share of the square
         std::vector<Probe> probes;
     } cases[] = {
@@ -45,14 +45,14 @@ TEST(SpriteFactory, ShapesCoverWhatTheyShould) {
 }
 
 TEST(SpriteFactory, EdgesAreSmoothAndPipsAreShaded) {
-    PixelBuffer dot = SpriteFactory::Circle(64);
+    Bitmap dot = SpriteFactory::Circle(64);
     int partial = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             if (uint8_t a = dot.AlphaAt(x, y); a > 0 && a < 255) ++partial;
     EXPECT_GT(partial, 100) << "a one-pixel soft edge all round";
 
-    PixelBuffer pip = SpriteFactory::Pip(64);
+    Bitmap pip = SpriteFactory::Pip(64);
     auto grey = [&](int x, int y) { return pip.rgba[(size_t(y) * 64 + size_t(x)) * 4]; };
     EXPECT_GT(grey(28, 28), grey(32, 61)) << "brighter near the middle than at the rim";
 

@@ -1,4 +1,4 @@
-#include "game/ui/sound_manager.h"
+#include "game/flow/sound_manager.h"
 
 #include "engine/audio/audio_source_component.h"
 #include "engine/core/object.h"

@@ -1,4 +1,5 @@
-// The level's flow: the level number and the track length, the tap to start,
+// The level's flow in a scene with the floors above it (generator, runner rig,
+// interface): the level number and the track length, the tap to start,
 // the once-only game-over sequence with its slow motion, the next level
 // stored at once and a fresh level starting with no stage money.
 #include <algorithm>
@@ -81,8 +82,7 @@ struct FlowScene {
 
         eng::Object* flow = w.CreateObject("GameController", root);
         s.gc = &flow->AddComponent<GameController>();
-        s.gc->uIManager = s.ui;
-        s.gc->levelGenerator = s.generator;
+        s.gc->levelGenerator = &s.generator->object();
         s.gc->slowMoManager = s.slowMo;
         s.gc->player = s.player;
         s.gc->ragdoll = s.ragdoll;

@@ -1,9 +1,9 @@
-#include "game/ui/general_number_text.h"
+#include "game/flow/general_number_text.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "game/ui/short_scale.h"
+#include "game/flow/short_scale.h"
 
 namespace pip {
 

@@ -1,0 +1,2 @@
+// A folder without a floor: not allowed.
+#include "game/flow/ledger.h"

@@ -1,0 +1,3 @@
+#pragma once
+// The bottom floor.
+#include <vector>
