@@ -61,7 +61,12 @@ CameraView CameraRig::Evaluate(float dt) {
         t.SetPosition(dampedPosition_);
     }
     if (Object* target = lookAt.Get()) {
-        const glm::vec3 aim = target->transform().position() + lookAtOffset - t.position();
+        // The aim point is part of the framing: a rig that keeps its place
+        // behind a turning target must also keep aiming ahead of it, or after
+        // a quarter turn it looks off to the side for good.
+        const Transform& at = target->transform();
+        const glm::vec3 offset = followSpace == FollowSpace::Target ? at.rotation() * lookAtOffset : lookAtOffset;
+        const glm::vec3 aim = at.position() + offset - t.position();
         if (glm::dot(aim, aim) > 1e-10f) t.SetRotation(LookRotation(aim));
     }
     return View();

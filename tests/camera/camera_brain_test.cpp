@@ -171,6 +171,39 @@ TEST_F(CameraBrainTest, FollowOffsetTurnsWithTheTargetAndLookAtAims) {
     EXPECT_EQ(rig.transform().position(), ViewAt()) << "the rig's own transform is placed";
 }
 
+// A rig behind a runner that aims ahead of it: after a quarter turn either way
+// it must still aim ahead along the runner's new heading, not off to the side
+// where the old heading pointed; in world space the aim point stays put.
+TEST_F(CameraBrainTest, LookAtOffsetTurnsWithTheTargetUnlessTheRigIsInWorldSpace) {
+    struct Case {
+        const char* name;
+        float yaw;
+        FollowSpace space;
+        glm::vec3 aimPoint; // the runner stands at (2, 0, 5)
+    };
+    const Case cases[] = {
+        {"right turn, target space", 90.0f, FollowSpace::Target, {2 + 6, 0, 5}},
+        {"left turn, target space", -90.0f, FollowSpace::Target, {2 - 6, 0, 5}},
+        {"no turn, target space", 0.0f, FollowSpace::Target, {2, 0, 5 + 6}},
+        {"right turn, world space", 90.0f, FollowSpace::World, {2, 0, 5 + 6}},
+    };
+    Object* runner = world_.CreateObject("Runner");
+    runner->transform().SetPosition({2, 0, 5});
+    CameraRig& rig = Rig("Follow", {0, 0, 0}, 10);
+    rig.follow = runner->handle();
+    rig.lookAt = runner->handle();
+    rig.followOffset = {0, 3, -6};
+    rig.lookAtOffset = {0, 0, 6};
+    for (const Case& c : cases) {
+        runner->transform().SetEulerAngles({0, c.yaw, 0});
+        rig.followSpace = c.space;
+        RunFrame(world_, kDt);
+        const CameraView view = brain_.CurrentView();
+        const glm::vec3 forward = view.rotation * glm::vec3(0, 0, 1);
+        EXPECT_NEAR(glm::dot(forward, glm::normalize(c.aimPoint - view.position)), 1.0f, 1e-5f) << c.name;
+    }
+}
+
 TEST_F(CameraBrainTest, FollowDampingLagsAndSettles) {
     Object* runner = world_.CreateObject("Runner");
     CameraRig& rig = Rig("Follow", {0, 0, 0}, 10);
