@@ -48,6 +48,9 @@ public:
     CameraView Evaluate(float dt);
     // The view of the rig's transform as it stands, without moving it.
     CameraView View() const;
+    // The point the rig aims at this frame (its look-at target plus the
+    // offset); false without a look-at target.
+    bool AimPoint(glm::vec3& out) const;
     // Forgets the damped position, so the next Evaluate snaps to the target.
     void ResetDamping() { damped_ = false; }
 
