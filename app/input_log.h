@@ -8,7 +8,8 @@
 //   seed <n> frame-time <s> levels <n> end-segment <name|->
 //   pref i <key> <int> | pref s <key> <text to the end of the line>
 //                                  the stored values the run started from
-//   f <dt> <x> <y> <flags>          one line per frame; flags: d=down h=held u=up -
+//   f <dt> <x> <y> <flags>          one line per frame; flags: d=down h=held u=up -,
+//                                  then l=focus lost g=focus gained - on the frames they happen
 //   end <frame count> <checksum>
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,7 @@ struct FrameInput {
     float dt = 0.0f;
     glm::vec2 pointer{0.0f};
     bool down = false, held = false, up = false;
+    bool focusLost = false, focusGained = false;
 };
 
 struct InputLog {

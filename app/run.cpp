@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 
 #include "app/autoplay/autoplay_session.h"
 #include "app/autoplay/bot_input_backend.h"
 #include "app/engine_link.h"
+#include "app/focus_pause.h"
 #include "app/game_host.h"
 #include "app/input_log.h"
 #include "app/options.h"
@@ -131,6 +133,8 @@ int RunHeadless(const Options& opt, const HostPaths& paths) {
     if (AutoplaySession::Wanted(sessionOptions)) session = std::make_unique<AutoplaySession>(w, scripted, sessionOptions);
 
     const StopRule stop = MakeStopRule(effective, true);
+    // A replay of a windowed run meets its focus changes again.
+    FocusPause focusPause;
     int framesRun = 0;
     for (;;) {
         if (player) {
@@ -141,6 +145,7 @@ int RunHeadless(const Options& opt, const HostPaths& paths) {
             recorder.SetNextFrameTime(effective.frameTime);
             eng::RunFrame(w, effective.frameTime, &recorder);
         }
+        focusPause.AfterFrame(w);
         ++framesRun;
         if (session && !session->AfterFrame(error)) {
             std::fprintf(stderr, "pipdash: %s\n", error.c_str());
@@ -206,7 +211,7 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
 
     const StopRule stop = MakeStopRule(opt, false);
     auto last = Clock::now();
-    bool paused = false;
+    FocusPause focusPause;
     int framesRun = 0;
     int status = 0;
     while (!stop.Done(w, framesRun)) {
@@ -215,7 +220,7 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
         last = now;
         // A frame that waited in the background or on a debugger counts as one
         // ordinary frame, not as a jump in the game.
-        if (paused || dt > 0.25f) dt = 1.0f / 60.0f;
+        if (focusPause.paused() || dt > 0.25f) dt = 1.0f / 60.0f;
         if (opt.frames >= 0 || opt.at) dt = opt.frameTime; // screenshot runs are repeatable
         renderSystem->SetDrawableSize(window->DrawableSize());
         recorder.SetNextFrameTime(dt);
@@ -237,9 +242,8 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
             status = 1;
         }
         window->Swap();
-        if (w.input.focusLost) paused = true;
-        if (w.input.focusGained) paused = false;
-        if (paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        focusPause.AfterFrame(w);
+        if (focusPause.paused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (session && !session->Finish(error)) {
         std::fprintf(stderr, "pipdash: %s\n", error.c_str());
@@ -258,7 +262,7 @@ int RunPipDash(int argc, char** argv) {
         std::fprintf(stderr, "pipdash: %s\n%s", error.c_str(), UsageText());
         return 2;
     }
-    const Options& opt = *parsed;
+    Options& opt = *parsed;
     if (opt.help) {
         std::fputs(UsageText(), stdout);
         return 0;
@@ -270,6 +274,12 @@ int RunPipDash(int argc, char** argv) {
         ShortScaleCulture::SetCurrent(ShortScaleCulture::FromLocale(std::locale("")));
     } catch (const std::exception&) {
     }
+    // A person's game deals new tracks each launch; the seed is logged, so
+    // that game can be played again with --seed.
+    const uint64_t fresh = (static_cast<uint64_t>(std::random_device{}()) << 32) ^
+                           static_cast<uint64_t>(Clock::now().time_since_epoch().count());
+    opt.seed = LaunchSeed(opt, fresh);
+    if (IsPersonsGame(opt)) eng::Log::Line("Seed " + std::to_string(opt.seed));
     const HostPaths paths = DefaultPaths(opt, argc > 0 ? argv[0] : nullptr);
     if (opt.headless || !opt.replay.empty()) return RunHeadless(opt, paths);
     return RunWindowed(opt, paths);
