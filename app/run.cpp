@@ -45,7 +45,7 @@ struct StopRule {
         // Every level ends in a reload of the scene; the first load is not an end.
         if (levels >= 0 && w.sceneLoadCount() - 1 >= levels) return true;
         if (at && w.time.time >= *at) return true;
-        return w.input.quitRequested;
+        return w.input.quitRequested || w.quitRequested();
     }
 };
 

@@ -20,6 +20,7 @@ void SdlInputBackend::BeginFrame(InputState& state) {
     state.pointerUp = false;
     state.focusLost = false;
     state.focusGained = false;
+    state.backPressed = false;
     // Touches that ended last frame are gone now; the rest hold still until an event says otherwise.
     std::erase_if(state.touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -38,6 +39,12 @@ void SdlInputBackend::BeginFrame(InputState& state) {
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) pending_.push_back(e);
+    // Closing the window ends the game now, not after pointer events that
+    // wait their turn for later frames.
+    for (const SDL_Event& p : pending_)
+        if (p.type == SDL_QUIT || p.type == SDL_APP_TERMINATING ||
+            (p.type == SDL_WINDOWEVENT && p.window.event == SDL_WINDOWEVENT_CLOSE))
+            state.quitRequested = true;
     while (!pending_.empty()) {
         if (!Apply(pending_.front(), state)) break;
         pending_.pop_front();
@@ -123,6 +130,12 @@ bool SdlInputBackend::Apply(const SDL_Event& e, InputState& state) {
                     break;
                 default: break;
             }
+            return true;
+
+        case SDL_KEYDOWN:
+            if (!e.key.repeat &&
+                (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+                state.backPressed = true;
             return true;
 
         case SDL_MOUSEMOTION:

@@ -57,12 +57,13 @@ TEST(DominoSectionEndToEnd, EntryPanelThreeTapsCelebrationAndTheRunResumes) {
     level.follower->canMoveSideWays = true;
     level.StartPlay();
     level.Frames(1);
-    // Swerve a little to see the runner brought back to the centre line.
+    // Swerve a little to see the runner brought back to the centre line:
+    // 50 pixels of a window 540 wide are 100 of the interface's 1080.
     level.input.Down({300, 200});
     level.Frames(1);
-    level.input.Move({400, 200});
+    level.input.Move({350, 200});
     level.Frames(1);
-    level.input.Up({400, 200});
+    level.input.Up({350, 200});
     level.Frames(1);
     ASSERT_NEAR(level.SideOffset(), 1.0f, 1e-4f);
 
@@ -108,7 +109,7 @@ TEST(DominoSectionEndToEnd, EntryPanelThreeTapsCelebrationAndTheRunResumes) {
     EXPECT_NEAR(level.rig->transform().position().z - z, 8.0f, 0.2f);
     level.input.Down({300, 200});
     level.Frames(1);
-    level.input.Move({350, 200});
+    level.input.Move({325, 200});
     level.Frames(1);
     EXPECT_NEAR(level.SideOffset(), 0.5f, 1e-4f);
     EXPECT_FALSE(level.controller->isGameOver);

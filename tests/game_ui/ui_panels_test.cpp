@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "game/flow/slow_mo_manager.h"
+#include "game/ui/back_button.h"
 #include "tests/game_ui/ui_scene.h"
 
 namespace pip::test {
@@ -152,6 +153,28 @@ TEST_F(UiPanelsTest, TheSettingsPauseHoldsOverARunningSlowMotionRecovery) {
     EXPECT_EQ(t.timeScale, 1.0f);
     EXPECT_EQ(t.fixedDeltaTime, SlowMoManager::kNormalFixedStep);
     EXPECT_FALSE(slowMo.recovering());
+}
+
+// The back key closes an open settings panel (and the pause with it), and
+// only on a screen without it asks the game to end.
+TEST_F(UiPanelsTest, TheBackKeyClosesTheSettingsPanelAndOtherwiseQuits) {
+    scene.Load();
+    UIManager& ui = scene.ui();
+    BackButton& back = scene.world.CreateObject("BackButton")->AddComponent<BackButton>();
+    back.uiManager = &ui;
+    auto press = [&] {
+        scene.world.input.backPressed = true;
+        eng::RunFrame(scene.world, kFrame);
+        scene.world.input.backPressed = false;
+        eng::RunFrame(scene.world, kFrame);
+    };
+    ui.ShowSettingsMenu();
+    press();
+    EXPECT_FALSE(scene.Obj(ui.settingsPanel).activeSelf());
+    EXPECT_EQ(scene.world.time.timeScale, 1.0f);
+    EXPECT_FALSE(scene.world.quitRequested());
+    press();
+    EXPECT_TRUE(scene.world.quitRequested());
 }
 
 TEST_F(UiPanelsTest, JumpToNextLevelTimingsAndReports) {

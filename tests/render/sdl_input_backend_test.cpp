@@ -198,5 +198,41 @@ TEST_F(SdlInputTest, WindowAndAppEvents) {
     EXPECT_TRUE(state_.quitRequested);
 }
 
+// Escape and a phone's back button are the back key, seen in the frame it
+// goes down (a held key's repeats are not new presses); other keys are not.
+TEST_F(SdlInputTest, EscapeAndTheBackButtonAreTheBackKeyForOneFrame) {
+    auto key = [](SDL_Scancode code, bool repeat = false) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = code;
+        e.key.repeat = repeat ? 1 : 0;
+        SDL_PushEvent(&e);
+    };
+    struct Case {
+        SDL_Scancode code;
+        bool repeat;
+        bool back;
+    };
+    for (const Case c : {Case{SDL_SCANCODE_ESCAPE, false, true}, Case{SDL_SCANCODE_AC_BACK, false, true},
+                         Case{SDL_SCANCODE_ESCAPE, true, false}, Case{SDL_SCANCODE_SPACE, false, false}}) {
+        key(c.code, c.repeat);
+        Frame();
+        EXPECT_EQ(state_.backPressed, c.back) << SDL_GetScancodeName(c.code) << (c.repeat ? " repeated" : "");
+        Frame();
+        EXPECT_FALSE(state_.backPressed);
+    }
+}
+
+// Closing the window quits in the frame it happens, even behind a click whose
+// release has to wait for the next frame.
+TEST_F(SdlInputTest, ClosingTheWindowQuitsAtOnceBehindWaitingEvents) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    Mouse(SDL_MOUSEBUTTONUP, 100, 200);
+    Window(SDL_WINDOWEVENT_CLOSE);
+    Push(SDL_QUIT);
+    EXPECT_EQ(Frame(), (Edges{true, true, false}));
+    EXPECT_TRUE(state_.quitRequested);
+}
+
 } // namespace
 } // namespace eng
