@@ -115,7 +115,6 @@ bool SdlInputBackend::Apply(const SDL_Event& e, InputState& state) {
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING: state.quitRequested = true; return true;
-
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND: state.focusLost = true; return true;
         case SDL_APP_DIDENTERFOREGROUND: state.focusGained = true; return true;
@@ -132,11 +131,16 @@ bool SdlInputBackend::Apply(const SDL_Event& e, InputState& state) {
             }
             return true;
 
-        case SDL_KEYDOWN:
-            if (!e.key.repeat &&
-                (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-                state.backPressed = true;
+        // Escape on a desktop, AC_BACK from a phone's back button: the game
+        // decides what going back means (close a panel, or leave). Held keys
+        // repeat: the first press counts.
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& k = e.key.keysym;
+            const bool back = k.sym == SDLK_ESCAPE || k.sym == SDLK_AC_BACK || k.scancode == SDL_SCANCODE_ESCAPE ||
+                              k.scancode == SDL_SCANCODE_AC_BACK;
+            if (!e.key.repeat && back) state.backPressed = true;
             return true;
+        }
 
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;

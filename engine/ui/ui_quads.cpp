@@ -143,7 +143,14 @@ void UiSystem::AppendText(const UiDrawEntry& e, const UiAffine& a, float pixelsP
     const int pixelSize = int(std::lround(t.fontSize * pixelsPerUnit));
     const int wrapWidth = t.wrap ? int(std::floor(r.size().x * pixelsPerUnit)) : 0;
     if (pixelSize <= 0 || (t.wrap && wrapWidth <= 0)) return;
-    const TextPicture pic = textures_->TextTexture(t.Slot(), t.text, pixelSize, wrapWidth, TextLineAlign(column));
+    TextFit fit;
+    if (t.bestFit) {
+        fit.box = glm::ivec2(glm::floor(r.size() * pixelsPerUnit));
+        fit.minPixelSize = std::max(1, int(std::lround(t.minFontSize * pixelsPerUnit)));
+        // An empty rectangle has nothing to fit into: draw as asked, and cut.
+        if (fit.box.x <= 0 || fit.box.y <= 0) fit = {};
+    }
+    const TextPicture pic = textures_->TextTexture(t.Slot(), t.text, pixelSize, wrapWidth, TextLineAlign(column), fit);
     if (!pic.texture || pic.size.x <= 0 || pic.size.y <= 0) return;
 
     const glm::vec2 size = glm::vec2(pic.size) / pixelsPerUnit;

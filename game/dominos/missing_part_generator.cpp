@@ -14,6 +14,7 @@
 #include "game/dominos/domino_id.h"
 #include "game/flow/game_events.h"
 #include "game/runner/player_controller.h"
+#include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
 
 namespace pip {
@@ -255,6 +256,8 @@ void MissingPartGenerator::ValidateCurrentDominoPiece(const std::string& id) {
             ui->DecreaseBrainScale(kWrongBrainLoss);
             ui->VibrateFailureHaptics();
         }
+        // Heard whatever the vibration switch says; softer than a loss's sound.
+        if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayWrongTile();
     }
     eng::Log::Line(" currentEmptyPositionIndex " + std::to_string(currentEmptyPositionIndex));
 }

@@ -199,25 +199,38 @@ TEST_F(SdlInputTest, WindowAndAppEvents) {
 }
 
 // Escape and a phone's back button are the back key, seen in the frame it
-// goes down (a held key's repeats are not new presses); other keys are not.
+// goes down, by key or by scancode (a held key's repeats are not new presses,
+// a release is none); other keys are not. The game decides what back means:
+// the key itself quits nothing.
 TEST_F(SdlInputTest, EscapeAndTheBackButtonAreTheBackKeyForOneFrame) {
-    auto key = [](SDL_Scancode code, bool repeat = false) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.scancode = code;
-        e.key.repeat = repeat ? 1 : 0;
-        SDL_PushEvent(&e);
-    };
     struct Case {
+        const char* what;
+        Uint32 type;
+        SDL_Keycode key;
         SDL_Scancode code;
-        bool repeat;
+        Uint8 repeat;
         bool back;
     };
-    for (const Case c : {Case{SDL_SCANCODE_ESCAPE, false, true}, Case{SDL_SCANCODE_AC_BACK, false, true},
-                         Case{SDL_SCANCODE_ESCAPE, true, false}, Case{SDL_SCANCODE_SPACE, false, false}}) {
-        key(c.code, c.repeat);
+    const Case cases[] = {
+        {"escape pressed", SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_UNKNOWN, 0, true},
+        {"back key pressed", SDL_KEYDOWN, SDLK_AC_BACK, SDL_SCANCODE_UNKNOWN, 0, true},
+        {"escape by scancode", SDL_KEYDOWN, SDLK_UNKNOWN, SDL_SCANCODE_ESCAPE, 0, true},
+        {"back by scancode", SDL_KEYDOWN, SDLK_UNKNOWN, SDL_SCANCODE_AC_BACK, 0, true},
+        {"escape released", SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0, false},
+        {"escape repeating", SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1, false},
+        {"space pressed", SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Event e{};
+        e.type = c.type;
+        e.key.keysym.sym = c.key;
+        e.key.keysym.scancode = c.code;
+        e.key.repeat = c.repeat;
+        SDL_PushEvent(&e);
         Frame();
-        EXPECT_EQ(state_.backPressed, c.back) << SDL_GetScancodeName(c.code) << (c.repeat ? " repeated" : "");
+        EXPECT_EQ(state_.backPressed, c.back);
+        EXPECT_FALSE(state_.quitRequested);
         Frame();
         EXPECT_FALSE(state_.backPressed);
     }
