@@ -80,7 +80,15 @@ TEST(FocusPause, TheBackgroundPausesPlayUntilFocusReturnsWhateverElseHeldTheCloc
 
 TEST(FocusPause, ReplaysMeetTheFocusChangesOfTheRecordingAgain) {
     InputLog log;
-    for (int i = 0; i < 5; ++i) log.frames.push_back({kFrame, {10.0f * i, 20.0f}, i == 1, i >= 1 && i < 3, i == 3});
+    for (int i = 0; i < 5; ++i) {
+        FrameInput f;
+        f.dt = kFrame;
+        f.pointer = {10.0f * i, 20.0f};
+        f.down = i == 1;
+        f.held = i >= 1 && i < 3;
+        f.up = i == 3;
+        log.frames.push_back(f);
+    }
     log.frames[2].focusLost = true;
     log.frames[4].focusGained = true;
     const std::string path =
