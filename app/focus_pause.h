@@ -11,7 +11,11 @@ namespace pip {
 
 class FocusPause {
 public:
+    // From the frame's focus edges.
     void AfterFrame(eng::World& world);
+    // For a driver that learns of the background some other way (a page
+    // shown again before any focus event reaches the game).
+    void Set(eng::World& world, bool paused);
     bool paused() const { return paused_; }
 
 private:
