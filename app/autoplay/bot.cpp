@@ -14,6 +14,7 @@
 #include "game/character/character_control.h"
 #include "game/flow/game_controller.h"
 #include "game/runner/path_follower.h"
+#include "game/runner/swerve_input_system.h"
 #include "game/runner/player_controller.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/wheel_zones.h"
@@ -160,7 +161,9 @@ void Bot::Steer() {
     if (std::fabs(pixels) <= PathFollower::kMoveThresholdPixels)
         pixels = std::fabs(error) > 0.04f ? std::copysign(PathFollower::kMoveThresholdPixels + 0.5f, error) : 0.0f;
     if (pixels == 0.0f) return;
-    const float x = pointer_.x + pixels;
+    // The game measures drags in the interface's reference pixels; the
+    // finger moves in the window's.
+    const float x = pointer_.x + pixels / SwerveInputSystem::ReferenceScale(world_.input.screenSize.x);
     if (x < size.x * kFingerBandMin || x > size.x * kFingerBandMax) {
         Release();
         return;
