@@ -11,6 +11,9 @@ struct Options {
     bool fullscreen = false;
     bool autoplay = false;
     bool checkFinite = false;   // fail the run at the first NaN or infinite transform
+    bool checkScreen = false;   // fail the run at the first frame a player could not read
+    std::string player = "quick"; // the bot's kind of player (app/autoplay/player_kind.h)
+    int fromLevel = 0;          // > 0: each load plays the next level from this one on, won or lost
     std::optional<uint64_t> chaosSeed; // the bot adds random taps and drags
     bool printHash = false;
     bool help = false;

@@ -218,11 +218,19 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
         if (paused || dt > 0.25f) dt = 1.0f / 60.0f;
         if (opt.frames >= 0 || opt.at) dt = opt.frameTime; // screenshot runs are repeatable
         renderSystem->SetDrawableSize(window->DrawableSize());
+        if (session) session->SetDrawableSize(window->DrawableSize());
         recorder.SetNextFrameTime(dt);
         eng::RunFrame(w, dt, &recorder);
         ++framesRun;
         if (session && !session->AfterFrame(error)) {
             std::fprintf(stderr, "pipdash: %s\n", error.c_str());
+            // The frame that breached is still in the back buffer: keep it.
+            if (session->screenBreached()) {
+                const std::string shot = !opt.screenshot.empty() ? opt.screenshot
+                                         : !opt.report.empty()   ? opt.report + ".breach.png"
+                                                                 : std::string("screen-breach.png");
+                if (SaveScreenshot(*renderer, shot)) std::fprintf(stderr, "pipdash: the breached frame is in %s\n", shot.c_str());
+            }
             status = 1;
             break;
         }
