@@ -16,7 +16,8 @@ const char* UsageText() {
            "  --frames N            stop after N frames\n"
            "  --levels N            stop after N finished levels\n"
            "  --seed N              seed of the shared random source (default 1)\n"
-           "  --frame-time S        real seconds per frame in headless runs (default 1/60)\n"
+           "  --frame-time S        real seconds per frame (default 1/60); a window given\n"
+           "                        one steps by it as fast as it draws\n"
            "  --autoplay            a bot plays the game through the pointer\n"
            "  --player KIND         the bot plays as a quick, slow, literal or distracted\n"
            "                        player (default quick; implies --autoplay)\n"
@@ -104,6 +105,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.seedGiven = true;
         } else if (a == "--frame-time") {
             if (!value(v) || !ParseNumber(v, o.frameTime) || !(o.frameTime > 0)) { error = error.empty() ? "--frame-time needs seconds" : error; return std::nullopt; }
+            o.frameTimeGiven = true;
         } else if (a == "--at") {
             float t = 0;
             if (!value(v) || !ParseNumber(v, t) || t < 0) { error = error.empty() ? "--at needs seconds" : error; return std::nullopt; }

@@ -22,6 +22,7 @@ struct Options {
     int frames = -1;            // stop after this many frames (-1: run until quit)
     int levels = -1;            // stop after this many finished levels (-1: no limit)
     float frameTime = 1.0f / 60.0f; // real seconds per frame in headless runs
+    bool frameTimeGiven = false;    // windowed runs step by frameTime too, as fast as they draw
     std::optional<float> at;    // screenshot time in seconds of game time
     std::string screenshot;
     std::string record;

@@ -216,7 +216,7 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
         // A frame that waited in the background or on a debugger counts as one
         // ordinary frame, not as a jump in the game.
         if (paused || dt > 0.25f) dt = 1.0f / 60.0f;
-        if (opt.frames >= 0 || opt.at) dt = opt.frameTime; // screenshot runs are repeatable
+        if (opt.frames >= 0 || opt.at || opt.frameTimeGiven) dt = opt.frameTime; // screenshot runs are repeatable
         renderSystem->SetDrawableSize(window->DrawableSize());
         if (session) session->SetDrawableSize(window->DrawableSize());
         recorder.SetNextFrameTime(dt);

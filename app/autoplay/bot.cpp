@@ -79,11 +79,12 @@ void Bot::EnterPhase(Phase phase) {
         wheelStopped_ = false;
         lastRunner_.reset();
         decisions_.clear();
+        tilesSeen_ = -1;
+        chainEnd_.reset();
     }
     phase_ = phase;
     phaseStart_ = now_;
     pendingTap_.reset();
-    tilesSeen_ = -1;
     if (phase != Phase::Run) Release();
 }
 
@@ -145,23 +146,33 @@ void Bot::PlayWon(const eng::ScreenView& view) {
 void Bot::PlayDominos(const eng::ScreenView& view) {
     const std::vector<SeenTile> tiles = ReadTiles(view);
     if (static_cast<int>(tiles.size()) != tilesSeen_) {
-        // A new set of tiles to look at (the first, or one fewer after a tap).
+        // One fewer tile after a tap: it was taken, and its far number ends
+        // the chain now. More tiles than before: a new section.
+        if (tilesSeen_ > 0 && static_cast<int>(tiles.size()) == tilesSeen_ - 1 && lastPick_) chainEnd_ = lastPick_->second;
+        else if (static_cast<int>(tiles.size()) > tilesSeen_) chainEnd_.reset();
+        lastPick_.reset();
         tilesSeen_ = static_cast<int>(tiles.size());
         tileDecideAt_ = now_ + whims_.Range(options_.style.tileSecondsMin, options_.style.tileSecondsMax);
     }
+    // The chain is read whenever it is in view and remembered while it is
+    // not (the runner creeps on over it while the player thinks).
+    if (std::optional<RunnerSighting> runner = SeeRunner(view))
+        if (std::optional<int> end = ReadChainEnd(view, runner->feet, AheadOf(view))) chainEnd_ = *end;
     if (now_ < tileDecideAt_ || pendingTap_ || tiles.empty()) return;
-    int pick = -1;
-    std::optional<RunnerSighting> runner = SeeRunner(view);
-    if (runner)
-        if (std::optional<int> end = ReadChainEnd(view, runner->feet, AheadOf(view)))
-            pick = ChooseTile(tiles, *end, options_.style.thinksAhead);
+    int pick = chainEnd_ ? ChooseTile(tiles, *chainEnd_, options_.style.thinksAhead) : -1;
     if (pick < 0) {
+        // Nothing fits what it remembers: it looks again, and in the end tries one.
         if (now_ < tileDecideAt_ + kGiveUpReadingSeconds) return;
-        pick = 0;
+        pick = whims_.Range(0, static_cast<int>(tiles.size()));
     }
-    TapSoon(tiles[static_cast<size_t>(pick)].tapAt, 0.0f);
-    // The next look starts after this tap, with a fresh pause.
-    tilesSeen_ = -1;
+    if (std::getenv("BOTDBG")) {
+        std::fprintf(stderr, "chain end %d tiles:", chainEnd_ ? *chainEnd_ : -1);
+        for (auto& t : tiles) std::fprintf(stderr, " %d_%d", t.first, t.second);
+        std::fprintf(stderr, " pick %d\n", pick);
+    }
+    lastPick_ = tiles[static_cast<size_t>(pick)];
+    TapSoon(lastPick_->tapAt, 0.0f);
+    tileDecideAt_ = now_ + whims_.Range(options_.style.tileSecondsMin, options_.style.tileSecondsMax);
 }
 
 void Bot::PlayFinale(const eng::ScreenView& view) {
@@ -307,6 +318,8 @@ void Bot::AfterFrame(const eng::ScreenView& view, float realSeconds) {
         for (const auto& w : view.widgets) if (w.isText) std::fprintf(stderr, "   text '%s' %s/%s fits %d (%.0fx%.0f in %.0fx%.0f)\n", w.text.c_str(), w.parent.c_str(), w.name.c_str(), w.fits, w.textSize.x, w.textSize.y, w.boxSize.x, w.boxSize.y);
     }
     static int dumped = 0;
+    static int fr = 0;
+    if (std::getenv("BOTDBG") && ++fr % 600 == 0) std::fprintf(stderr, "objects %zu widgets %zu\n", view.objects.size(), view.widgets.size());
     if (std::getenv("BOTDBG") && view.Text("PICK THE NEXT PIECE") && dumped++ == 200)
         for (const auto& w : view.widgets) std::fprintf(stderr, "   w '%s' %s/%s/%s tap %d sprite %s (%.0f,%.0f)-(%.0f,%.0f)\n", w.text.c_str(), w.grandparent.c_str(), w.parent.c_str(), w.name.c_str(), w.tappable, w.sprite.c_str(), w.screen.min.x, w.screen.min.y, w.screen.max.x, w.screen.max.y);
     if (phase != phase_) EnterPhase(phase);

@@ -22,6 +22,7 @@
 
 #include "app/autoplay/player_kind.h"
 #include "app/autoplay/sight_planner.h"
+#include "app/autoplay/tile_reader.h"
 #include "engine/core/random.h"
 
 namespace eng {
@@ -95,6 +96,8 @@ private:
     bool wheelStopped_ = false;
     double wheelStoppedAt_ = 0.0;
     int tilesSeen_ = -1;
+    std::optional<int> chainEnd_;       // the number at the end of the chain, as last seen
+    std::optional<SeenTile> lastPick_;  // the tile tapped last, until the tiles change
     double tileDecideAt_ = 0.0;
     double nextFinaleTapAt_ = 0.0;
 

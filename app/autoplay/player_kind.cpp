@@ -8,6 +8,13 @@ PlayerStyle StyleOf(PlayerKind kind) {
     switch (kind) {
     case PlayerKind::Quick: break;
     case PlayerKind::Slow:
+    case PlayerKind::Distracted:
+        // The distracted player is a person at human speed who also looks
+        // away: the settings opened mid-run, the window left for a while.
+        if (kind == PlayerKind::Distracted) {
+            s.settingsSeconds = 5.0f;
+            s.unfocusedSeconds = 3.0f;
+        }
         s.reactionSeconds = 0.4f;
         s.tileSecondsMin = 3.0f;
         s.tileSecondsMax = 8.0f;
@@ -17,10 +24,6 @@ PlayerStyle StyleOf(PlayerKind kind) {
         s.tapsPerSecondMax = 6.0f;
         break;
     case PlayerKind::Literal: s.thinksAhead = false; break;
-    case PlayerKind::Distracted:
-        s.settingsSeconds = 5.0f;
-        s.unfocusedSeconds = 3.0f;
-        break;
     }
     return s;
 }

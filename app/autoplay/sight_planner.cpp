@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 
 #include <glm/glm.hpp>
@@ -61,7 +62,7 @@ bool Inside(const eng::SeenObject& o, const glm::vec3& p, float verticalSlack) {
     return true;
 }
 
-Kind KindOfTag(const std::string& tag, bool& known) {
+Kind KindOfTag(std::string_view tag, bool& known) {
     known = true;
     if (tag == "Hit") return Kind::Hazard;
     if (tag == "Fire" || tag == "FirePath") return Kind::Burn;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <cstdio>
+#include <cstdlib>
 
 #include <glm/glm.hpp>
 
@@ -12,6 +14,9 @@
 namespace pip {
 
 namespace {
+
+constexpr float kMostAside = 2.0f;
+constexpr float kMostBehind = 12.0f;
 
 bool IsPip(const eng::SeenWidget& w) { return !w.isText && w.sprite.find("pip") != std::string::npos; }
 
@@ -60,17 +65,24 @@ std::vector<SeenTile> ReadTiles(const eng::ScreenView& view) {
 
 std::optional<int> ReadChainEnd(const eng::ScreenView& view, const glm::vec3& from, const glm::vec3& ahead) {
     // A piece is what a white slab belongs to; its pips are the dots two levels below it.
+    // The chain lies on the track in line with the runner (the section
+    // brings it to the middle); pieces off to the side are scenery.
     struct Piece {
         glm::vec3 centre;
         float along;
     };
+    const glm::vec3 right(ahead.z, 0.0f, -ahead.x);
     std::map<uint64_t, Piece> pieces;
     for (const eng::SeenObject& o : view.objects)
-        if (o.name == "Slab" && o.parentId != 0)
+        if (o.name == "Slab" && o.parentId != 0 && std::fabs(glm::dot(o.center - from, right)) < kMostAside)
             pieces[o.parentId] = {o.center, glm::dot(o.center - from, ahead)};
     std::vector<std::pair<uint64_t, Piece>> ordered;
-    for (const auto& [id, p] : pieces)
-        if (p.along > -1.5f) ordered.emplace_back(id, p);
+    for (const auto& [id, p] : pieces) {
+        // The runner has crept over the chain's start: what is still in
+        // view is no longer the whole of it.
+        if (p.along < -1.0f && p.along > -kMostBehind) return std::nullopt;
+        if (p.along >= -1.0f) ordered.emplace_back(id, p);
+    }
     if (ordered.empty()) return std::nullopt;
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.second.along < b.second.along; });
     // Pieces of one chain lie end to end; a hidden piece leaves a gap of at
@@ -78,6 +90,14 @@ std::optional<int> ReadChainEnd(const eng::ScreenView& view, const glm::vec3& fr
     constexpr float kMostBetweenPieces = 3.2f;
     size_t end = 0;
     while (end + 1 < ordered.size() && ordered[end + 1].second.along - ordered[end].second.along < kMostBetweenPieces) ++end;
+    if (std::getenv("BOTDBG")) {
+        for (auto& [id, p] : ordered) {
+            int n = 0, f = 0;
+            for (const eng::SeenObject& o : view.objects)
+                if (o.grandparentId == id && o.name.rfind("Pip", 0) == 0) (glm::dot(o.center - p.centre, ahead) > 0.0f ? f : n)++;
+            std::fprintf(stderr, "  piece along %.2f near %d far %d\n", p.along, n, f);
+        }
+    }
     const uint64_t last = ordered[end].first;
     const Piece& piece = ordered[end].second;
     int far = 0;

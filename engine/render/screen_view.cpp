@@ -1,6 +1,7 @@
 #include "engine/render/screen_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/render/mesh_asset.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitive_meshes.h"
+#include "engine/render/scene_environment.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -108,12 +110,32 @@ float RayBox(const glm::vec3& origin, const glm::vec3& dir, const SeenObject& o)
     return tMin;
 }
 
+// The six planes of the view's frustum (inside where dot(plane, point) >= 0),
+// read off the view-projection's rows.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    std::array<glm::vec4, 6> planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    return planes;
+}
+
 void SeeObjects(World& world, ScreenView& out) {
     const CameraView& cam = out.camera;
+    const std::array<glm::vec4, 6> planes = FrustumPlanes(out.viewProjection);
+    // The renderer leaves out what lies wholly beyond the fog's end and what is wholly see-through.
+    float drawDistance = 0.0f;
+    for (SceneEnvironment* e : EnabledList<SceneEnvironment>::Items())
+        if (&e->world() == &world) {
+            if (e->fogEnd > e->fogStart) drawDistance = e->fogEnd;
+            break;
+        }
     const glm::vec3 fwd = Forward(cam);
     const ScreenRect frame{{0.0f, 0.0f}, glm::vec2(out.size)};
     for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {
-        if (&r->world() != &world) continue;
+        if (&r->world() != &world || r->material.color.a <= 0.0f) continue;
         const Bounds& b = MeshBounds(*r);
         if (!b.valid) continue;
         const glm::mat4 model = r->transform().localToWorld();
@@ -121,6 +143,17 @@ void SeeObjects(World& world, ScreenView& out) {
         seen.center = glm::vec3(model * glm::vec4(b.center, 1.0f));
         for (int i = 0; i < 3; ++i) seen.halfAxes[i] = glm::vec3(model[i]) * b.half[i];
         seen.depth = glm::dot(seen.center - cam.position, fwd);
+        // Wholly behind the camera or beyond its far plane: not worth projecting.
+        const float radius = glm::length(seen.halfAxes[0]) + glm::length(seen.halfAxes[1]) + glm::length(seen.halfAxes[2]);
+        if (seen.depth + radius <= cam.nearPlane || seen.depth - radius > cam.farPlane) continue;
+        if (drawDistance > 0.0f && glm::distance(seen.center, cam.position) > drawDistance + radius) continue;
+        bool outside = false;
+        for (const glm::vec4& plane : planes)
+            if (glm::dot(glm::vec3(plane), seen.center) + plane.w < -radius) {
+                outside = true;
+                break;
+            }
+        if (outside) continue;
         ScreenRect rect{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(-std::numeric_limits<float>::max())};
         int inFront = 0;
         float nearest = std::numeric_limits<float>::max();
@@ -152,7 +185,7 @@ void SeeObjects(World& world, ScreenView& out) {
         while (thing && !Tagged(*thing)) thing = thing->parent();
         if (!thing) thing = &o;
         seen.thing = thing->name();
-        seen.thingTag = thing->tag().empty() ? "Untagged" : thing->tag();
+        seen.thingTag = thing->tag().empty() ? std::string_view("Untagged") : std::string_view(thing->tag());
         seen.thingId = IdOf(thing);
         if (const Object* p = o.parent()) {
             seen.parent = p->name();
@@ -231,14 +264,18 @@ void SeeWidgets(World& world, glm::ivec2 drawable, ScreenView& out) {
 glm::vec3 ScreenView::Project(const glm::vec3& world) const {
     const float depth = glm::dot(world - camera.position, Forward(camera));
     if (depth <= 0.0f) return {0.0f, 0.0f, depth};
-    const glm::vec3 p = WorldToScreen(camera, size, world);
-    return {p.x, p.y, depth};
+    // WorldToScreen's sums with the matrix made once a frame.
+    const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+    if (clip.w <= 0.0f) return {0.0f, 0.0f, depth};
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * float(size.x), (ndc.y * 0.5f + 0.5f) * float(size.y), depth};
 }
 
 const SeenObject* ScreenView::Pick(glm::vec2 pixel, glm::vec3* at) const {
     if (size.x <= 0 || size.y <= 0) return nullptr;
     const float aspect = float(size.x) / float(size.y);
-    const glm::mat4 inv = glm::inverse(ViewProjection(camera, aspect));
+    (void)aspect;
+    const glm::mat4 inv = glm::inverse(viewProjection);
     const glm::vec2 ndc = pixel / glm::vec2(size) * 2.0f - 1.0f;
     const glm::vec4 nearH = inv * glm::vec4(ndc, -1.0f, 1.0f);
     const glm::vec4 farH = inv * glm::vec4(ndc, 1.0f, 1.0f);
@@ -283,6 +320,7 @@ void SeeScreen(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 
     if (CameraBrain* brain = CameraBrain::Find(world)) out.camera = brain->CurrentView();
     else out.camera = CameraView{};
     if (windowSize.x <= 0 || windowSize.y <= 0) return;
+    out.viewProjection = ViewProjection(out.camera, float(windowSize.x) / float(windowSize.y));
     SeeObjects(world, out);
     SeeWidgets(world, drawableSize.x > 0 && drawableSize.y > 0 ? drawableSize : windowSize, out);
 }

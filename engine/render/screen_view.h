@@ -13,8 +13,10 @@
 // corner, Y up, as the pointer's are.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -36,17 +38,20 @@ struct ScreenRect {
 // One drawn mesh in the frame. A thing is told by its look: its name, its
 // colour, and the name and tag of what it belongs to (the nearest object up
 // its hierarchy that carries a tag, itself included).
+//
+// Careful: the names are views of the objects' own names, good until the
+// scene changes (the end of the frame); keep a copy to hold one longer.
 struct SeenObject {
     uint64_t id = 0;          // the same drawn object keeps its id from frame to frame
-    std::string name;
+    std::string_view name;
     int layer = 0;
     glm::vec4 color{1.0f};
-    std::string thing;        // the name of what it belongs to (its own name when nothing above is tagged)
-    std::string thingTag;     // that object's tag ("Untagged" when none)
+    std::string_view thing;   // the name of what it belongs to (its own name when nothing above is tagged)
+    std::string_view thingTag; // that object's tag ("Untagged" when none)
     uint64_t thingId = 0;
-    std::string parent;       // its parent's and grandparent's names and ids ("" and 0 when none)
+    std::string_view parent;  // its parent's and grandparent's names and ids ("" and 0 when none)
     uint64_t parentId = 0;
-    std::string grandparent;
+    std::string_view grandparent;
     uint64_t grandparentId = 0;
     ScreenRect screen;        // the drawn box's corners as projected, cut at the frame
     float depth = 0.0f;       // distance of its centre ahead of the camera
@@ -81,6 +86,7 @@ struct ScreenView {
     CameraView camera;
     std::vector<SeenObject> objects;  // nearest first
     std::vector<SeenWidget> widgets;  // back to front, as drawn
+    glm::mat4 viewProjection{1.0f};   // the camera's, for the window's aspect (SeeScreen sets it)
 
     // Window pixel and depth ahead of the camera of a world point; depth <= 0
     // for a point behind the camera.
