@@ -19,30 +19,9 @@
 #include "game/level/end_segment_choice.h"
 #include "game/level/level_generator.h"
 
-#ifndef PIPDASH_ASSETS_DIR
-#define PIPDASH_ASSETS_DIR "assets"
-#endif
-#ifndef PIPDASH_GENERATED_DIR
-#define PIPDASH_GENERATED_DIR "generated"
-#endif
-
 namespace pip {
 
 namespace fs = std::filesystem;
-
-HostPaths DefaultPaths(const Options& options, const char* argv0) {
-    HostPaths p;
-    // An installed game keeps its data beside the executable; a build tree
-    // reads the source folder's assets and its own generated folder.
-    std::error_code ec;
-    const fs::path exeDir = fs::weakly_canonical(fs::path(argv0 ? argv0 : ""), ec).parent_path();
-    if (!options.assetsDir.empty()) p.assets = options.assetsDir;
-    else if (fs::exists(exeDir / "assets" / "scenes.json")) p.assets = (exeDir / "assets").string();
-    else p.assets = PIPDASH_ASSETS_DIR;
-    if (fs::exists(exeDir / "generated")) p.generated = (exeDir / "generated").string();
-    else p.generated = PIPDASH_GENERATED_DIR;
-    return p;
-}
 
 GameHost::GameHost() : world_(std::make_unique<eng::World>()) {}
 

@@ -27,8 +27,6 @@ struct HostPaths {
     std::string generated; // sounds and clips made by the build
 };
 
-HostPaths DefaultPaths(const Options& options, const char* argv0);
-
 class GameHost {
 public:
     GameHost();

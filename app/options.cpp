@@ -34,10 +34,13 @@ const char* UsageText() {
            "  --screenshot FILE     save a PNG of the last frame (or of the frame at --at)\n"
            "  --at SECONDS          take the screenshot at this game time and stop\n"
            "  --data-dir DIR        where preferences and event logs go\n"
-           "  --assets DIR          load the scene and templates from DIR\n"
+           "  --assets DIR          load the scene and templates from DIR (default: ../share/pipdash\n"
+           "                        beside the executable, then the build tree unless\n"
+           "                        PIPDASH_NO_BUILD_TREE=1 is set)\n"
            "  --end-segment KIND    end every track with the character's finale (finale)\n"
            "                        or the domino finale and dance (dominos)\n"
-           "  --help                this text\n";
+           "  --help                this text\n"
+           "Escape or closing the window quits.\n";
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "app/autoplay/autoplay_session.h"
 #include "app/autoplay/bot_input_backend.h"
+#include "app/data_paths.h"
 #include "app/engine_link.h"
 #include "app/game_host.h"
 #include "app/input_log.h"
@@ -16,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/input/sdl_input_backend.h"
+#include "engine/platform/base_path.h"
 #include "engine/platform/window.h"
 #include "engine/render/image_io.h"
 #include "engine/render/render_system.h"
@@ -177,6 +179,11 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
         std::fprintf(stderr, "pipdash: cannot open a window: %s\n", error.c_str());
         return 1;
     }
+    // The same picture the desktop entry's icon is; without it the window
+    // keeps SDL's own, which is no reason to stop.
+    const eng::BitmapResult icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
+    if (!icon || !window->SetIcon(icon.image))
+        eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
     auto renderer = eng::Renderer::CreateGles();
     if (!renderer->Ok()) {
         std::fprintf(stderr, "pipdash: the renderer failed: %s\n", renderer->Error().c_str());
@@ -278,9 +285,13 @@ int RunPipDash(int argc, char** argv) {
         ShortScaleCulture::SetCurrent(ShortScaleCulture::FromLocale(std::locale("")));
     } catch (const std::exception&) {
     }
-    const HostPaths paths = DefaultPaths(opt, argc > 0 ? argv[0] : nullptr);
-    if (opt.headless || !opt.replay.empty()) return RunHeadless(opt, paths);
-    return RunWindowed(opt, paths);
+    const auto paths = LocateData(DefaultDataSearch(opt.assetsDir, eng::ExecutableFolder()), error);
+    if (!paths) {
+        std::fprintf(stderr, "pipdash: %s\n", error.c_str());
+        return 1;
+    }
+    if (opt.headless || !opt.replay.empty()) return RunHeadless(opt, *paths);
+    return RunWindowed(opt, *paths);
 }
 
 } // namespace pip

@@ -108,6 +108,12 @@ bool SdlInputBackend::Apply(const SDL_Event& e, InputState& state) {
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING: state.quitRequested = true; return true;
+        // Escape leaves a desktop game as closing its window does; a phone's
+        // back key arrives as AC_BACK. Held keys repeat: the first press counts.
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                state.quitRequested = true;
+            return true;
 
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND: state.focusLost = true; return true;

@@ -58,3 +58,18 @@ glm::ivec2 Window::Size() const {
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 } // namespace eng
+
+namespace eng {
+
+bool Window::SetIcon(const Bitmap& image) {
+    if (image.Empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) return false;
+    // SDL copies the pixels when it sets the icon; the surface only borrows them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                              image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+} // namespace eng

@@ -2,6 +2,7 @@
 // The game's window with its GL context. Works on a real display, under Xvfb,
 // and with SDL_VIDEODRIVER=offscreen (no display at all).
 #include "engine/platform/gl_context.h"
+#include "engine/render/image.h"
 
 #include <glm/vec2.hpp>
 #include <memory>
@@ -38,6 +39,9 @@ public:
     // Window coordinates, the space SDL's mouse events use.
     glm::ivec2 Size() const;
     void SetTitle(const std::string& title);
+    // The picture the desktop shows for the window (task bar, switcher).
+    // False, keeping the old one, when the picture is empty or SDL refuses it.
+    bool SetIcon(const Bitmap& image);
 
     SDL_Window* Handle() const { return window_; }
     const GlContextInfo& Gl() const { return gl_; }

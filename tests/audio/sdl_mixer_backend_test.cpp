@@ -34,8 +34,8 @@ int LoudestCapturedSample(float volume) {
             return -1;
         }
         EXPECT_FALSE(backend->UsesDummyDriver());
-        auto music = backend->LoadClip(kAudio + "music_loop.wav");
-        auto cash = backend->LoadClip(kAudio + "collect_cash.wav");
+        auto music = backend->LoadClip(kAudio + "music_loop.ogg");
+        auto cash = backend->LoadClip(kAudio + "collect_cash.ogg");
         if (!music || !cash) {
             ADD_FAILURE() << "generated clips did not load";
             return -1;

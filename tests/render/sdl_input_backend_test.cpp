@@ -198,5 +198,34 @@ TEST_F(SdlInputTest, WindowAndAppEvents) {
     EXPECT_TRUE(state_.quitRequested);
 }
 
+TEST_F(SdlInputTest, EscapeAndTheBackKeyQuitOtherKeysDoNot) {
+    struct Case {
+        const char* what;
+        Uint32 type;
+        SDL_Keycode key;
+        Uint8 repeat;
+        bool quits;
+    };
+    const Case cases[] = {
+        {"escape pressed", SDL_KEYDOWN, SDLK_ESCAPE, 0, true},
+        {"back key pressed", SDL_KEYDOWN, SDLK_AC_BACK, 0, true},
+        {"escape released", SDL_KEYUP, SDLK_ESCAPE, 0, false},
+        {"escape repeating", SDL_KEYDOWN, SDLK_ESCAPE, 1, false},
+        {"space pressed", SDL_KEYDOWN, SDLK_SPACE, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state_ = InputState{};
+        state_.screenSize = {540, 960};
+        SDL_Event e{};
+        e.type = c.type;
+        e.key.keysym.sym = c.key;
+        e.key.repeat = c.repeat;
+        SDL_PushEvent(&e);
+        Frame();
+        EXPECT_EQ(state_.quitRequested, c.quits);
+    }
+}
+
 } // namespace
 } // namespace eng
