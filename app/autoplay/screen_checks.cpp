@@ -28,8 +28,10 @@ namespace {
 constexpr const char* kGameRig = "vCamGame";
 constexpr float kFrameSideShare = 0.15f; // each side outside the middle 70 %
 constexpr float kFrameTopShare = 0.85f;
-// How far past its last piece the runner may be while the section's tiles are up.
-constexpr float kPastSection = 2.5f;
+// How far past its section's end mark, or past its last piece without a
+// mark, the runner may be while the section's tiles are up.
+constexpr float kPastEnd = 1.0f;
+constexpr float kPastLastPiece = 2.5f;
 
 std::string Pixels(glm::vec2 p) {
     char b[64];
@@ -120,15 +122,20 @@ bool ScreenChecks::Phases(eng::World& world, const eng::ScreenView& view, float 
     const std::vector<SeenTile> tiles = ReadTiles(view);
     if (!tiles.empty() && ui && player) {
         if (const MissingPartGenerator* section = ui->currentDominoTrackScript.Get()) {
+            // The section ends at its end mark, or else a little after its last piece.
             const glm::vec3 ahead = section->transform().forward();
-            float lastAlong = -1e9f;
-            for (const auto& h : section->InstantiatedDominos)
-                if (const eng::Object* piece = h.Get())
-                    lastAlong = std::max(lastAlong, glm::dot(piece->transform().position(), ahead));
+            float endAlong = -1e9f;
+            if (const eng::Object* end = section->End.Get()) {
+                endAlong = glm::dot(end->transform().position(), ahead) + kPastEnd;
+            } else {
+                for (const auto& h : section->InstantiatedDominos)
+                    if (const eng::Object* piece = h.Get())
+                        endAlong = std::max(endAlong, glm::dot(piece->transform().position(), ahead) + kPastLastPiece);
+            }
             const float runnerAlong = glm::dot(player->transform().position(), ahead);
-            if (lastAlong > -1e8f && runnerAlong > lastAlong + kPastSection) {
+            if (endAlong > -1e8f && runnerAlong > endAlong) {
                 breach = "phases: " + std::to_string(tiles.size()) + " choice tiles are shown with the runner " +
-                         std::to_string(runnerAlong - lastAlong) + " units past its section's last piece";
+                         std::to_string(runnerAlong - endAlong) + " units past the end of their section";
                 return false;
             }
         }

@@ -29,7 +29,7 @@ public:
     // Seconds a prompt may outlive its phase (the panel's own hide takes a frame or a tween).
     static constexpr float kGraceSeconds = 0.5f;
     // Seconds the won panel is shown before its money is read (the texts settle).
-    static constexpr float kWonSettleSeconds = 1.0f;
+    static constexpr float kWonSettleSeconds = 0.25f;
 
     // After every frame, with that frame's view. False, with what was seen
     // in breach, at the first breach.
