@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include <glm/glm.hpp>
 
@@ -165,11 +163,6 @@ void Bot::PlayDominos(const eng::ScreenView& view) {
         if (now_ < tileDecideAt_ + kGiveUpReadingSeconds) return;
         pick = whims_.Range(0, static_cast<int>(tiles.size()));
     }
-    if (std::getenv("BOTDBG")) {
-        std::fprintf(stderr, "chain end %d tiles:", chainEnd_ ? *chainEnd_ : -1);
-        for (auto& t : tiles) std::fprintf(stderr, " %d_%d", t.first, t.second);
-        std::fprintf(stderr, " pick %d\n", pick);
-    }
     lastPick_ = tiles[static_cast<size_t>(pick)];
     TapSoon(lastPick_->tapAt, 0.0f);
     tileDecideAt_ = now_ + whims_.Range(options_.style.tileSecondsMin, options_.style.tileSecondsMax);
@@ -236,9 +229,12 @@ void Bot::Steer(const eng::ScreenView& view, float dt) {
 
     const PlayerStyle& s = options_.style;
     if (!held_ || strokeSpeed_ <= 0.0f) strokeSpeed_ = whims_.Range(s.dragPixelsPerSecondMin, s.dragPixelsPerSecondMax);
-    const SteerTarget plan = planner_.Plan(view, *runner, ahead, speed_, strokeSpeed_ * unitsPerPixel_);
+    // A player aims where the runner will be once the finger has acted: a
+    // reaction time on, and a slice more.
+    const int lead = 1 + static_cast<int>(std::lround(s.reactionSeconds * speed_ / SightPlanner::kSliceLength));
+    const SteerTarget plan = planner_.Plan(view, *runner, ahead, speed_, strokeSpeed_ * unitsPerPixel_, lead);
     if (!plan.valid) return;
-    decisions_.push_back({now_, runner->centre + right * plan.offset});
+    decisions_.push_back({now_, plan.aim});
     // The finger acts on what was seen a reaction time ago.
     while (decisions_.size() > 1 && decisions_[1].at <= now_ - s.reactionSeconds) decisions_.pop_front();
     const Decision& acted = decisions_.front();
@@ -255,7 +251,7 @@ void Bot::Steer(const eng::ScreenView& view, float dt) {
         }
         return;
     }
-    const float error = glm::dot(acted.target - runner->centre, right);
+    const float error = glm::dot(acted.target - runner->feet, right);
     const float most = strokeSpeed_ * dt;
     pendingPixels_ += std::clamp(error / unitsPerPixel_ * kSteerGain, -most, most);
     if (std::fabs(error) < 0.04f) pendingPixels_ = 0.0f;
@@ -313,15 +309,6 @@ void Bot::AfterFrame(const eng::ScreenView& view, float realSeconds) {
     }
     if (Chaos(view)) return;
     const Phase phase = PhaseOf(view);
-    if (phase != phase_ && std::getenv("BOTDBG")) {
-        std::fprintf(stderr, "[bot %.2f] phase %d ->%d\n", now_, int(phase_), int(phase));
-        for (const auto& w : view.widgets) if (w.isText) std::fprintf(stderr, "   text '%s' %s/%s fits %d (%.0fx%.0f in %.0fx%.0f)\n", w.text.c_str(), w.parent.c_str(), w.name.c_str(), w.fits, w.textSize.x, w.textSize.y, w.boxSize.x, w.boxSize.y);
-    }
-    static int dumped = 0;
-    static int fr = 0;
-    if (std::getenv("BOTDBG") && ++fr % 600 == 0) std::fprintf(stderr, "objects %zu widgets %zu\n", view.objects.size(), view.widgets.size());
-    if (std::getenv("BOTDBG") && view.Text("PICK THE NEXT PIECE") && dumped++ == 200)
-        for (const auto& w : view.widgets) std::fprintf(stderr, "   w '%s' %s/%s/%s tap %d sprite %s (%.0f,%.0f)-(%.0f,%.0f)\n", w.text.c_str(), w.grandparent.c_str(), w.parent.c_str(), w.name.c_str(), w.tappable, w.sprite.c_str(), w.screen.min.x, w.screen.min.y, w.screen.max.x, w.screen.max.y);
     if (phase != phase_) EnterPhase(phase);
     if (pendingTap_ && now_ >= pendingTap_->first) {
         Tap(pendingTap_->second);

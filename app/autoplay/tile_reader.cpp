@@ -4,8 +4,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <cstdio>
-#include <cstdlib>
 
 #include <glm/glm.hpp>
 
@@ -90,14 +88,6 @@ std::optional<int> ReadChainEnd(const eng::ScreenView& view, const glm::vec3& fr
     constexpr float kMostBetweenPieces = 3.2f;
     size_t end = 0;
     while (end + 1 < ordered.size() && ordered[end + 1].second.along - ordered[end].second.along < kMostBetweenPieces) ++end;
-    if (std::getenv("BOTDBG")) {
-        for (auto& [id, p] : ordered) {
-            int n = 0, f = 0;
-            for (const eng::SeenObject& o : view.objects)
-                if (o.grandparentId == id && o.name.rfind("Pip", 0) == 0) (glm::dot(o.center - p.centre, ahead) > 0.0f ? f : n)++;
-            std::fprintf(stderr, "  piece along %.2f near %d far %d\n", p.along, n, f);
-        }
-    }
     const uint64_t last = ordered[end].first;
     const Piece& piece = ordered[end].second;
     int far = 0;
