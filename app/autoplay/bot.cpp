@@ -23,6 +23,8 @@ constexpr float kSteerGain = 0.5f;
 // A finger reports movement once it has moved this far: a slow finger's
 // small steps are gathered, as a touch screen reports them.
 constexpr float kLeastStepPixels = 3.0f;
+// A runner this far (units) from where it should be has the finger at its fastest.
+constexpr float kHurryUnits = 1.0f;
 // Seconds between seeing the wheel stop and claiming, so the product is read.
 constexpr float kClaimAfterStopSeconds = 1.0f;
 // Without a readable chain end this long after the tiles came, any tile is tried.
@@ -232,7 +234,8 @@ void Bot::Steer(const eng::ScreenView& view, float dt) {
     // A player aims where the runner will be once the finger has acted: a
     // reaction time on, and a slice more.
     const int lead = 1 + static_cast<int>(std::lround(s.reactionSeconds * speed_ / SightPlanner::kSliceLength));
-    const SteerTarget plan = planner_.Plan(view, *runner, ahead, speed_, strokeSpeed_ * unitsPerPixel_, lead);
+    // It plans with the fastest its finger goes: in a hurry it moves faster.
+    const SteerTarget plan = planner_.Plan(view, *runner, ahead, speed_, s.dragPixelsPerSecondMax * unitsPerPixel_, lead);
     if (!plan.valid) return;
     decisions_.push_back({now_, plan.aim});
     // The finger acts on what was seen a reaction time ago.
@@ -252,7 +255,10 @@ void Bot::Steer(const eng::ScreenView& view, float dt) {
         return;
     }
     const float error = glm::dot(acted.target - runner->feet, right);
-    const float most = strokeSpeed_ * dt;
+    // The stroke's own pace, or faster the further the runner is from where it should be.
+    const float urgency = std::clamp(std::fabs(error) / kHurryUnits, 0.0f, 1.0f);
+    const float pace = std::max(strokeSpeed_, s.dragPixelsPerSecondMin + (s.dragPixelsPerSecondMax - s.dragPixelsPerSecondMin) * urgency);
+    const float most = pace * dt;
     pendingPixels_ += std::clamp(error / unitsPerPixel_ * kSteerGain, -most, most);
     if (std::fabs(error) < 0.04f) pendingPixels_ = 0.0f;
     if (std::fabs(pendingPixels_) < kLeastStepPixels) return;

@@ -98,7 +98,10 @@ void LevelWatch::AfterFrame(eng::World& world) {
         }
     }
     if (UIManager* ui = gc->uIManager.Get(); ui && Shown(ui->gameOverWonPanel)) won_ = true;
-    if (gc->isGameOver && !lost_) {
+    // The lost panel without the flag: the character's short finale ends so.
+    const UIManager* shownUi = gc->uIManager.Get();
+    const bool lostShown = shownUi && Shown(shownUi->gameOverLostPanel);
+    if ((gc->isGameOver || lostShown) && !lost_ && !won_) {
         lost_ = true;
         reason_ = ReasonOfLoss(world);
     }
