@@ -121,6 +121,18 @@ Sound WrongSfx() {
     return s;
 }
 
+// A refused domino tile: a short, soft double bump, gentler than a loss.
+Sound WrongTile() {
+    Sound s(0.3f);
+    s.AddTone(0, 0.1f, {.hz = NoteHz(50), .endHz = NoteHz(47), .amp = 0.45f, .attack = 0.003f, .decay = 0.05f,
+                        .wave = Wave::Square});
+    s.AddTone(0.12f, 0.14f, {.hz = NoteHz(47), .endHz = NoteHz(43), .amp = 0.45f, .attack = 0.003f, .decay = 0.06f,
+                             .wave = Wave::Square});
+    s.AddNoise(0, 0.05f, {.amp = 0.1f, .attack = 0.001f, .decay = 0.02f, .lowHz = 2500, .highHz = 300});
+    s.Finish(0.7f);
+    return s;
+}
+
 // A domino hitting the next: a hard, bright click.
 Sound DominoTap() {
     Sound s(0.08f);
@@ -179,6 +191,7 @@ const std::vector<SfxRecipe>& SfxRecipes() {
         {"honey_increase", HoneyIncrease},
         {"win", Win},
         {"wrong_sfx", WrongSfx},
+        {"wrong_tile", WrongTile},
         {"domino_tap", DominoTap},
         {"music_loop", MusicLoop},
     };

@@ -1,5 +1,8 @@
 #include "engine/ui/sprite_asset.h"
 
+#include <array>
+#include <cstdint>
+
 #include "engine/data/asset_library.h"
 #include "engine/data/data_error.h"
 #include "engine/ui/sprite.h"
@@ -22,6 +25,35 @@ T Number(const nlohmann::json& entry, const char* key, T fallback) {
     const auto& v = entry.at(key);
     if (!v.is_number()) throw DataError(std::string("sprite \"") + key + "\" must be a number");
     return v.get<T>();
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "#RRGGBB" or "#RRGGBBAA", as the scene writes colours.
+std::array<uint8_t, 4> HexColour(const nlohmann::json& entry) {
+    constexpr const char* kWhat = "sprite \"color\" must be \"#RRGGBB\" or \"#RRGGBBAA\"";
+    const auto& v = entry.at("color");
+    if (!v.is_string()) throw DataError(kWhat);
+    const std::string& s = v.get_ref<const std::string&>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') throw DataError(kWhat);
+    std::array<uint8_t, 4> c{255, 255, 255, 255};
+    for (size_t i = 1; i + 1 < s.size(); i += 2) {
+        const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0) throw DataError(kWhat);
+        c[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
+    }
+    return c;
+}
+
+// The drawn shape is white with its coverage in alpha: a colour multiplies both.
+void Colour(PixelBuffer& px, const std::array<uint8_t, 4>& c) {
+    for (size_t i = 0; i + 3 < px.rgba.size(); i += 4)
+        for (size_t k = 0; k < 4; ++k) px.rgba[i + k] = static_cast<uint8_t>((px.rgba[i + k] * c[k] + 127) / 255);
 }
 
 } // namespace
@@ -53,6 +85,9 @@ std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& path, const nlohmann:
         if (d.width <= 0 || d.height <= 0 || d.width > 4096 || d.height > 4096)
             throw DataError("sprite width and height must be 1 to 4096");
         sprite = SpriteFactory::Make(d, name);
+        // A shape of its own colour, for widgets that swap pictures rather
+        // than tints (a switch's on and off faces).
+        if (entry.contains("color")) Colour(sprite->pixels, HexColour(entry));
     }
     if (entry.contains("border")) {
         const auto& b = entry.at("border");

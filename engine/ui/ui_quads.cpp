@@ -136,7 +136,14 @@ TextPicture UiSystem::TextPictureOf(const Text& t, const UiRect& r, float pixels
     const int pixelSize = int(std::lround(t.fontSize * pixelsPerUnit));
     const int wrapWidth = t.wrap ? int(std::floor(r.size().x * pixelsPerUnit)) : 0;
     if (pixelSize <= 0 || (t.wrap && wrapWidth <= 0)) return {};
-    return textures_->TextTexture(t.Slot(), t.text, pixelSize, wrapWidth, TextLineAlign(column));
+    TextFit fit;
+    if (t.bestFit) {
+        fit.box = glm::ivec2(glm::floor(r.size() * pixelsPerUnit));
+        fit.minPixelSize = std::max(1, int(std::lround(t.minFontSize * pixelsPerUnit)));
+        // An empty rectangle has nothing to fit into: draw as asked, and cut.
+        if (fit.box.x <= 0 || fit.box.y <= 0) fit = {};
+    }
+    return textures_->TextTexture(t.Slot(), t.text, pixelSize, wrapWidth, TextLineAlign(column), fit);
 }
 
 bool UiSystem::TextExtent(const UiDrawEntry& e, glm::ivec2 drawableSize, glm::vec2& picture, glm::vec2& box) {

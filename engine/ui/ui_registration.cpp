@@ -84,6 +84,8 @@ ENG_REGISTER_COMPONENT(Text, 0) {
         .Field<Color>("color", &Text::color)
         .Field("alignment", &Text::alignment)
         .Field("wrap", &Text::wrap)
+        .Field("bestFit", &Text::bestFit)
+        .Field("minFontSize", &Text::minFontSize)
         .Field<bool>("raycastTarget", &Text::raycastTarget);
 }
 

@@ -1,6 +1,9 @@
 // Sees the renderer's picture type (text_rasterizer.h): no widget headers here.
 #include "engine/ui/ui_textures.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_rasterizer.h"
@@ -57,10 +60,11 @@ TextureId UiTextures::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
 }
 
 TextPicture UiTextures::TextTexture(SlotRef owner, const std::string& text, int pixelSize, int wrapWidth,
-                                    TextLineAlign align) {
+                                    TextLineAlign align, const TextFit& fit) {
     if (text.empty() || pixelSize <= 0 || !textAvailable()) return {};
     TextEntry& e = texts_[owner.index];
-    if (e.owner == owner && e.text == text && e.pixelSize == pixelSize && e.wrapWidth == wrapWidth && e.align == align)
+    if (e.owner == owner && e.text == text && e.pixelSize == pixelSize && e.wrapWidth == wrapWidth &&
+        e.align == align && e.fit == fit)
         return e.picture;
     // A slot reused by another widget keeps the old texture id and refills it.
     e.owner = owner;
@@ -68,11 +72,24 @@ TextPicture UiTextures::TextTexture(SlotRef owner, const std::string& text, int 
     e.pixelSize = pixelSize;
     e.wrapWidth = wrapWidth;
     e.align = align;
+    e.fit = fit;
     const TextAlign ta = align == TextLineAlign::Center  ? TextAlign::Center
                          : align == TextLineAlign::Right ? TextAlign::Right
                                                          : TextAlign::Left;
-    Bitmap img = text_->RasterizeText(text, pixelSize, wrapWidth, ta);
+    int size = pixelSize;
+    Bitmap img = text_->RasterizeText(text, size, wrapWidth, ta);
     ++rasterizations_;
+    // Glyph widths do not scale exactly with the size (hinting rounds them),
+    // so the proportional guess is checked and stepped down until it fits.
+    const bool fitting = fit.box.x > 0 && fit.box.y > 0;
+    const int floorSize = std::max(1, fit.minPixelSize);
+    while (fitting && !img.Empty() && (img.width > fit.box.x || img.height > fit.box.y) && size > floorSize) {
+        const double scale = std::min(double(fit.box.x) / img.width, double(fit.box.y) / img.height);
+        size = std::clamp(int(std::floor(size * scale)), floorSize, size - 1);
+        img = text_->RasterizeText(text, size, wrapWidth, ta);
+        ++rasterizations_;
+    }
+    e.picture.pixelSize = size;
     if (img.Empty()) {
         e.picture.size = {0, 0};
         return e.picture;

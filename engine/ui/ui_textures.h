@@ -28,6 +28,15 @@ enum class TextLineAlign : uint8_t { Left, Center, Right };
 struct TextPicture {
     TextureId texture = 0;
     glm::ivec2 size{0}; // pixels; zero when there is nothing to draw
+    int pixelSize = 0;  // the font size drawn, below the one asked when fitted
+};
+
+// A box (pixels) that a text is shrunk to fit, no smaller than minPixelSize.
+// A zero box asks for no fitting.
+struct TextFit {
+    glm::ivec2 box{0};
+    int minPixelSize = 1;
+    bool operator==(const TextFit&) const = default;
 };
 
 class UiTextures {
@@ -39,7 +48,8 @@ public:
     UiTextures& operator=(const UiTextures&) = delete;
 
     TextureId SpriteTexture(const std::shared_ptr<Sprite>& sprite);
-    TextPicture TextTexture(SlotRef owner, const std::string& text, int pixelSize, int wrapWidth, TextLineAlign align);
+    TextPicture TextTexture(SlotRef owner, const std::string& text, int pixelSize, int wrapWidth, TextLineAlign align,
+                            const TextFit& fit = {});
     void Sweep();
 
     int rasterizations() const { return rasterizations_; }
@@ -57,6 +67,7 @@ private:
         std::string text;
         int pixelSize = 0, wrapWidth = 0;
         TextLineAlign align = TextLineAlign::Left;
+        TextFit fit;
         TextPicture picture;
     };
 

@@ -10,16 +10,21 @@ namespace pip {
 eng::Handle<GameAnalyticsManager> GameAnalyticsManager::instance;
 
 void GameAnalyticsManager::Awake() {
-    // A second reporter stays alive and unregistered: it still says "Game
-    // Launched" on its own first frame, like the first one.
+    // The first reporter outlives the scene, so the service is started and
+    // the launch reported once per run of the app, not with every level; the
+    // copy each reload brings removes itself.
     if (instance.Get() != nullptr) {
         eng::Log::Line(" GA Singletone Error");
+        world().Destroy(&object());
         return;
     }
     instance = this;
+    world().DontDestroyOnLoad(&object());
 }
 
 void GameAnalyticsManager::Start() {
+    // A removed copy still gets its first frame before the end of the frame.
+    if (instance.Get() != this) return;
     auto* sink = world().services.Get<eng::AnalyticsSink>();
     if (!sink) return;
     sink->Initialize();

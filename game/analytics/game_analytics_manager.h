@@ -1,6 +1,7 @@
 #pragma once
 // The game's reporter to the analytics service: starts the service and says
-// the game was launched, on its own first frame. The publisher's game reports
+// the game was launched, on its first frame. The first reporter survives scene
+// loads, so both happen once per run of the app. The publisher's game reports
 // are made by the interface (UIManager), not here.
 #include <string>
 

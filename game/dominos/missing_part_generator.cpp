@@ -13,6 +13,7 @@
 #include "game/dominos/domino_id.h"
 #include "game/flow/game_events.h"
 #include "game/runner/player_controller.h"
+#include "game/ui/sound_manager.h"
 #include "game/ui/ui_manager.h"
 
 namespace pip {
@@ -209,6 +210,8 @@ void MissingPartGenerator::ValidateCurrentDominoPiece(const std::string& id) {
             ui->DecreaseBrainScale(kWrongBrainLoss);
             ui->VibrateFailureHaptics();
         }
+        // Heard whatever the vibration switch says; softer than a loss's sound.
+        if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayWrongTile();
     }
     eng::Log::Line(" currentEmptyPositionIndex " + std::to_string(currentEmptyPositionIndex));
 }

@@ -1,7 +1,11 @@
 #include "game/flow/game_controller.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/anim/animator.h"
 #include "engine/camera/camera_rig.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
@@ -28,8 +32,15 @@ void GameController::Awake() {
         Instance = this;
     }
     // On a duplicate this only touches the duplicate's own field.
-    if (eng::PreferenceStore* prefs = world().services.Get<eng::PreferenceStore>())
-        if (prefs->HasKey(kLevelKey)) currentLevel = prefs->GetInt(kLevelKey);
+    eng::PreferenceStore* prefs = world().services.Get<eng::PreferenceStore>();
+    if (!prefs || !prefs->HasKey(kLevelKey)) return;
+    const int stored = prefs->GetInt(kLevelKey);
+    currentLevel = std::clamp(stored, 1, kMaxLevel);
+    if (currentLevel != stored && IsLive()) {
+        eng::Log::Line("Last_Level " + std::to_string(stored) + " is outside 1 to " + std::to_string(kMaxLevel) +
+                       "; playing level " + std::to_string(currentLevel));
+        prefs->SetInt(kLevelKey, currentLevel);
+    }
 }
 
 void GameController::Start() {
@@ -109,7 +120,9 @@ eng::Routine GameController::GameOver(float initialDelay) {
 }
 
 void GameController::NextLevel() {
-    ++currentLevel;
+    // At the last level the same level comes again: counting on would leave
+    // the range (and, from the largest integer, overflow).
+    if (currentLevel < kMaxLevel) ++currentLevel;
     if (UIManager* ui = uIManager.Get()) ui->UpadteCurrentLevelText(currentLevel);
     // Stored at once: leaving the app on the won panel resumes at this level.
     if (eng::PreferenceStore* prefs = world().services.Get<eng::PreferenceStore>())

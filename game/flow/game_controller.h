@@ -29,6 +29,10 @@ class GameController : public eng::Behaviour {
 public:
     // Stored level number; read when a controller is created, written by NextLevel.
     static constexpr const char* kLevelKey = "Last_Level";
+    // The level number is kept within 1 and this: a stored number outside
+    // (a damaged or hand-edited save) is repaired when read, and the last
+    // level is played again rather than counted past.
+    static constexpr int kMaxLevel = 100000;
     static constexpr float kIntroSeconds = 1.5f;
     static constexpr float kRagdollSettleSeconds = 0.08f;
     static constexpr float kGameOverPanelDelaySeconds = 2.0f;

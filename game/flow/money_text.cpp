@@ -1,6 +1,7 @@
 #include "game/flow/money_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 namespace pip {
@@ -92,8 +93,12 @@ std::string FormatStoredMoney(double value) {
 
 std::optional<double> ParseStoredMoney(std::string_view text, const NumberMarks& earlierFormat) {
     const std::string_view s = Trim(text);
-    if (auto v = ParseWhole(s)) return v;
-    return ParseInCulture(s, earlierFormat);
+    std::optional<double> v = ParseWhole(s);
+    if (!v) v = ParseInCulture(s, earlierFormat);
+    // "nan" and "inf" read as doubles but are no amount of money: taken as the
+    // total they would be saved back and reported as such.
+    if (v && !std::isfinite(*v)) return std::nullopt;
+    return v;
 }
 
 } // namespace pip

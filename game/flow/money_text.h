@@ -20,7 +20,8 @@ struct NumberMarks {
 std::string FormatStoredMoney(double value);
 
 // Tries the culture-independent form first, then the culture's general format.
-// Empty when neither reads the whole text (surrounding blanks allowed).
+// Empty when neither reads the whole text (surrounding blanks allowed), and
+// for texts of amounts that are not finite ("nan", "inf", "1e999").
 std::optional<double> ParseStoredMoney(std::string_view text, const NumberMarks& earlierFormat = {});
 
 } // namespace pip

@@ -8,14 +8,15 @@
 #include "engine/data/registry.h"
 #include "engine/data/template.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/text.h"
 
 namespace pip {
 
 namespace {
 
-// The label suffix as the scene's font sheet carries it: a blank, U+FFFD, "c".
-constexpr const char* kLabelSuffix = " \xEF\xBF\xBD" "c";
+// A blank, the degree sign (U+00B0 in UTF-8) and "C".
+constexpr const char* kLabelSuffix = " \xC2\xB0" "C";
 
 glm::vec4 Rgba8(int r, int g, int b, int a) {
     return glm::vec4(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)) /
@@ -27,10 +28,11 @@ glm::vec4 Rgba8(int r, int g, int b, int a) {
 std::string ColoredRoad::BlockLabel(int i) { return std::to_string(i * 10 - 100) + kLabelSuffix; }
 
 bool ColoredRoad::BlockColor(int i, glm::vec4& rgba) {
-    // Alpha is 1 of 255 on every block, as the scale was tuned with it.
-    if (i >= 0 && i <= 5) rgba = Rgba8(0, 255, 255 - 35 * i, 1);
-    else if (i >= 6 && i <= 11) rgba = Rgba8(15 * i, 255, 0, 1);
-    else if (i >= 12 && i <= 20) rgba = Rgba8(255, std::min(255, 35 * std::abs(i - 20)), 0, 1);
+    // Opaque: the blocks are solid, and the renderer would draw an alpha of
+    // next to nothing as all but invisible.
+    if (i >= 0 && i <= 5) rgba = Rgba8(0, 255, 255 - 35 * i, 255);
+    else if (i >= 6 && i <= 11) rgba = Rgba8(15 * i, 255, 0, 255);
+    else if (i >= 12 && i <= 20) rgba = Rgba8(255, std::min(255, 35 * std::abs(i - 20)), 0, 255);
     else return false;
     return true;
 }
@@ -52,9 +54,12 @@ void ColoredRoad::GenerateColoredScale() {
 
         eng::Object* holder = copy->GetChild(0);
         eng::Object* label = holder ? holder->GetChild(0) : nullptr;
+        // An interface text, or a text drawn in the world beside the track.
         eng::Text* text = label ? label->GetComponent<eng::Text>() : nullptr;
-        if (!text) return; // the prototype is built with its label
-        text->text = BlockLabel(i);
+        eng::TextMesh* worldText = label ? label->GetComponent<eng::TextMesh>() : nullptr;
+        if (!text && !worldText) return; // the prototype is built with its label
+        if (text) text->text = BlockLabel(i);
+        if (worldText) worldText->text = BlockLabel(i);
 
         auto* renderer = copy->GetComponent<eng::MeshRenderer>();
         if (!renderer) return;

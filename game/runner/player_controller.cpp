@@ -215,6 +215,8 @@ eng::Routine PlayerController::DominoFall() {
     canMoveSideWays = false;
     if (UIManager* ui = uIManager.Get()) {
         ui->VibrateSuccessHaptics();
+        // The tapping is over: its gauge and prompt leave before the toppling.
+        ui->HideProgress();
         ui->HideStreakText();
     }
     co_await eng::WaitSeconds{kFinalePauseSeconds};

@@ -45,6 +45,20 @@ void SoundManager::PlayWin() { PlayOneShot(win); }
 void SoundManager::PlayBridgeFreeze() { PlayOneShot(bridgeFreeze); }
 void SoundManager::PlayHoneyIncrease() { PlayOneShot(honeyIncrease); }
 void SoundManager::PlayWrongSFX() { PlayOneShot(wrongSFX); }
+void SoundManager::PlayWrongTile() { PlayOneShot(wrongTile); }
+
+void SoundManager::PlayMusic() {
+    auto* source = musicSource.Get();
+    if (!source || !music) return;
+    if (source->isPlaying() && source->clip.asset == music.asset) return;
+    source->clip = music;
+    source->loop = true;
+    source->Play();
+}
+
+void SoundManager::StopMusic() {
+    if (auto* source = musicSource.Get()) source->Stop();
+}
 
 void SoundManager::Mute() {
     if (auto* source = audioSource.Get()) source->volume = 0.0f;
@@ -71,6 +85,9 @@ ENG_REGISTER_COMPONENT(SoundManager, 0) {
         .Field("honeyIncrease", &SoundManager::honeyIncrease)
         .Field("win", &SoundManager::win)
         .Field("wrongSFX", &SoundManager::wrongSFX)
+        .Field("wrongTile", &SoundManager::wrongTile)
+        .Field("music", &SoundManager::music)
+        .Field("musicSource", &SoundManager::musicSource)
         .Operation("PlayButton", &SoundManager::PlayButton)
         .Operation("PlayCollectCash", &SoundManager::PlayCollectCash)
         .Operation("PlayCollectIce", &SoundManager::PlayCollectIce)
@@ -82,6 +99,9 @@ ENG_REGISTER_COMPONENT(SoundManager, 0) {
         .Operation("PlayBridgeFreeze", &SoundManager::PlayBridgeFreeze)
         .Operation("PlayHoneyIncrease", &SoundManager::PlayHoneyIncrease)
         .Operation("PlayWrongSFX", &SoundManager::PlayWrongSFX)
+        .Operation("PlayWrongTile", &SoundManager::PlayWrongTile)
+        .Operation("PlayMusic", &SoundManager::PlayMusic)
+        .Operation("StopMusic", &SoundManager::StopMusic)
         .Operation("Mute", &SoundManager::Mute)
         .Operation("UnMute", &SoundManager::UnMute)
         .Operation("Stop", &SoundManager::Stop);

@@ -1,8 +1,11 @@
 #pragma once
-// Every sound effect of the game through one audio source. The first manager
-// created survives scene loads; the copy each later load brings along removes
-// itself. The sound switch of the settings mutes it through its volume, which
-// therefore carries across loads with the surviving manager.
+// Every sound effect of the game through one audio source, and the music loop
+// through a second one (its own child's), so the sound switch and the music
+// switch act apart. The first manager created survives scene loads, and the
+// music plays on through them; the copy each later load brings along removes
+// itself. The sound switch of the settings mutes the effects through their
+// source's volume, which therefore carries across loads with the surviving
+// manager.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/data/data_types.h"
@@ -32,6 +35,9 @@ public:
     eng::AssetRef<eng::AudioClip> honeyIncrease;
     eng::AssetRef<eng::AudioClip> win;
     eng::AssetRef<eng::AudioClip> wrongSFX;
+    eng::AssetRef<eng::AudioClip> wrongTile; // a refused domino tile
+    eng::AssetRef<eng::AudioClip> music;     // looped while the music switch is on
+    eng::Handle<eng::AudioSourceComponent> musicSource;
 
     void Awake() override;
 
@@ -46,6 +52,11 @@ public:
     void PlayBridgeFreeze();
     void PlayHoneyIncrease();
     void PlayWrongSFX();
+    void PlayWrongTile();
+    // Starts the loop unless it is already playing (every load applies the
+    // stored switch, and the music must not restart with each level).
+    void PlayMusic();
+    void StopMusic();
     void Mute();
     void UnMute();
     void Stop();

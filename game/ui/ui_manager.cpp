@@ -15,7 +15,6 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/score_manager.h"
 #include "game/ui/general_number_text.h"
-#include "game/ui/sound_manager.h"
 
 namespace pip {
 
@@ -44,6 +43,11 @@ void ReportFinished(eng::World& world, float score) {
     if (auto* p = Publisher(world)) p->GameFinished(score);
 }
 
+// The publisher reads the game-finished score as the outcome: a lost level
+// must not read as a won one.
+constexpr float kWonScore = 100.0f;
+constexpr float kLostScore = 0.0f;
+
 } // namespace
 
 void UIManager::Start() {
@@ -67,11 +71,12 @@ void UIManager::TapToStartClicked() {
     SetActive(tapToStart, false);
     SetActive(rateButton, false);
     SetActive(BrainScaleGO, true);
-    if (auto* sound = SoundManager::Instance.Get()) sound->PlayButton();
+    // The click comes from the button itself, as with every button
+    // (ButtonClickSound): playing it here as well would sound it twice.
     ReportStarted(world());
 }
 
-void UIManager::ShowEndPanel(eng::Object* panel) {
+void UIManager::ShowEndPanel(eng::Object* panel, float reportedScore) {
     SetActive(AllStartsUI, false);
     SetWidgetActive(currentLevelText, false);
     SetWidgetActive(progressImage, false);
@@ -81,15 +86,16 @@ void UIManager::ShowEndPanel(eng::Object* panel) {
     SetActive(handIcon, false);
     if (panel) panel->SetActive(true);
     // Every showing reports, so a panel shown twice in a level reports twice.
-    ReportFinished(world(), 100.0f);
+    ReportFinished(world(), reportedScore);
 }
 
-void UIManager::ShowGameOverPanel() { ShowEndPanel(gameOverLostPanel.Get()); }
+void UIManager::ShowGameOverPanel() { ShowEndPanel(gameOverLostPanel.Get(), kLostScore); }
 
 void UIManager::ShowGameWonPanel() {
     // A fresh won panel: its collect buttons may credit once more.
     collectUsed_ = false;
-    ShowEndPanel(gameOverWonPanel.Get());
+    ShowWonPanelMoney();
+    ShowEndPanel(gameOverWonPanel.Get(), kWonScore);
 }
 
 void UIManager::HideProgress() {
@@ -116,7 +122,7 @@ void UIManager::HideSettingsPanel() {
 
 void UIManager::Retry() {
     world().LoadScene(0);
-    ReportFinished(world(), 0.0f);
+    ReportFinished(world(), kLostScore);
     ReportStarted(world());
 }
 

@@ -96,6 +96,8 @@ public:
     float minWheelRotation = 0; // degrees; the scene sets the swing
     float maxWheelRotation = 0;
     float WheelSpeed = 0; // degrees per second
+    // "TAP THE WHEEL TO STOP IT": up while the pointer swings.
+    eng::Handle<eng::Object> wheelHint;
     eng::Handle<eng::Image> MusicButton;
     eng::Handle<eng::RectTransform> MusicKnob;
     eng::Handle<eng::Image> SoundButton;
@@ -182,11 +184,16 @@ private:
     eng::Routine JumptoNextLevel();
     eng::Routine StreakBlinking();
     void UpdateMultipliedWheelText();
+    // The won panel's money as it opens: the level's coins in the earned pill,
+    // and in the multiplied pill until the wheel stops and shows its product.
+    void ShowWonPanelMoney();
+    // The stopped wheel's product stays on screen a moment before the panel closes.
+    eng::Routine ShowProductThenJump();
     bool StageMoneyInTotal() const;
     // What the wheel's collect button still owes: after the character's
     // finale has credited the stage money, only the multiplier's extra.
     double OwedByWheelCollect() const;
-    void ShowEndPanel(eng::Object* panel);
+    void ShowEndPanel(eng::Object* panel, float reportedScore);
     void FadeOutVignette();
     void VibrateHaptics(const eng::AssetRef<eng::FeedbackSet>& set);
     void ToggleSwitch(const char* key, bool on, eng::RectTransform* knob, eng::Image* background);

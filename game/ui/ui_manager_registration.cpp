@@ -68,6 +68,7 @@ ENG_REGISTER_COMPONENT(UIManager, 0) {
         .Field("minWheelRotation", &U::minWheelRotation)
         .Field("maxWheelRotation", &U::maxWheelRotation)
         .Field("WheelSpeed", &U::WheelSpeed)
+        .Field("wheelHint", &U::wheelHint)
         .Field("MusicButton", &U::MusicButton)
         .Field("MusicKnob", &U::MusicKnob)
         .Field("SoundButton", &U::SoundButton)

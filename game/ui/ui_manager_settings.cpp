@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/platform/build_settings.h"
@@ -28,8 +29,15 @@ const glm::vec2 kKnobOn(26.0f, 0.0f);
 const glm::vec2 kKnobOff(-33.0f, 0.0f);
 constexpr float kKnobSeconds = 0.5f;
 
+// Only web pages are opened: the addresses come from data (the build's
+// settings, the scene's promo links), and the system opener would act on
+// a file path or an option just as readily.
 void OpenLink(eng::World& world, const std::string& url) {
     if (url.empty()) return;
+    if (!eng::IsHttpsLink(url)) {
+        eng::Log::Line("Link not opened, not an https address: " + url);
+        return;
+    }
     if (auto* links = world.services.Get<eng::LinkOpener>()) links->Open(url);
 }
 
@@ -80,7 +88,13 @@ void UIManager::ToggleSound(bool OnOff) {
     }
 }
 
-void UIManager::ToggleMusic(bool OnOff) { ToggleSwitch(kMusicKey, OnOff, MusicKnob.Get(), MusicButton.Get()); }
+void UIManager::ToggleMusic(bool OnOff) {
+    ToggleSwitch(kMusicKey, OnOff, MusicKnob.Get(), MusicButton.Get());
+    if (auto* sound = SoundManager::Instance.Get()) {
+        if (OnOff) sound->PlayMusic();
+        else sound->StopMusic();
+    }
+}
 
 void UIManager::ToggleVibration(bool OnOff) {
     ToggleSwitch(kVibrationKey, OnOff, VibrationKnob.Get(), VibrationButton.Get());

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/tween/tween_ops.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_controller.h"
@@ -23,6 +24,8 @@ namespace pip {
 namespace {
 
 constexpr double kShortScaleFrom = 1000000.0;
+// How long the stopped wheel's product shows before the panel closes.
+constexpr float kProductShowSeconds = 1.2f;
 
 void SetText(const eng::Handle<eng::Text>& h, const std::string& text) {
     if (auto* t = h.Get()) t->text = text;
@@ -41,6 +44,7 @@ void UIManager::Update() {
 
 void UIManager::LuckWheelClikced() {
     isLuckWheelClicked = true;
+    if (auto* hint = wheelHint.Get()) hint->SetActive(false);
     if (auto* anim = luckWheelArrowAnimator.Get()) anim->SetBool("isClicked", true);
     UpdateMultipliedWheelText();
     UpdateMoneyUI();
@@ -76,7 +80,28 @@ void UIManager::AddWheelScore() {
     if (collectUsed_) return;
     collectUsed_ = true;
     if (auto* ledger = ScoreManager::Instance.Get()) ledger->AddMultipliedStageMoneyTotal(OwedByWheelCollect());
-    StartRoutine(JumptoNextLevel());
+    // The claim button stops the wheel and collects in one tap: without a
+    // pause the panel would close on the product before anyone saw it.
+    StartRoutine(ShowProductThenJump());
+}
+
+eng::Routine UIManager::ShowProductThenJump() {
+    if (auto* pill = multipliedStageMoney.Get()) eng::TweenPunchScale(pill->object(), glm::vec3(0.25f), kProductShowSeconds * 0.6f, 6, 0.5f);
+    co_await eng::WaitSeconds{kProductShowSeconds};
+    auto jump = JumptoNextLevel();
+    co_await jump;
+}
+
+void UIManager::ShowWonPanelMoney() {
+    auto* ledger = ScoreManager::Instance.Get();
+    if (!ledger) return;
+    // Written as the collect buttons later write them: the earned pill in
+    // short-scale form, the product in the general form.
+    SetText(stageMoney, ShortScale::ParseDouble(ledger->currentStageMoney, 3, kShortScaleFrom, true));
+    if (!isLuckWheelClicked) {
+        SetText(multipliedStageMoney, GeneralNumberText(ledger->currentStageMoney));
+        if (auto* hint = wheelHint.Get()) hint->SetActive(true);
+    }
 }
 
 void UIManager::AddWheelScoreWithoutAds() {

@@ -1,6 +1,6 @@
-// The analytics reporter: one registered instance, "Game Launched" from every
-// reporter's first frame, and a reload's reporter taking over once the old
-// one is gone.
+// The analytics reporter: one instance that survives reloads, and the
+// service started and "Game Launched" said once per run, however many levels
+// are loaded.
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -29,29 +29,29 @@ protected:
     eng::RecordingAnalyticsSink sink;
 };
 
-TEST_F(GameAnalyticsManagerTest, EachReporterStartsTheServiceAndSaysLaunched) {
+TEST_F(GameAnalyticsManagerTest, OnlyTheFirstReporterStartsTheServiceAndSaysLaunched) {
     eng::LogCapture log;
     auto& first = world.CreateObject("A")->AddComponent<GameAnalyticsManager>();
-    auto& second = world.CreateObject("B")->AddComponent<GameAnalyticsManager>();
+    const eng::Handle<eng::Object> second = world.CreateObject("B")->AddComponent<GameAnalyticsManager>().object().handle();
     EXPECT_EQ(GameAnalyticsManager::instance.Get(), &first);
     EXPECT_EQ(log.Count(" GA Singletone Error"), 1);
     eng::RunFrame(world, 1.0f / 60);
-    // The unregistered one stays alive and reports like the first.
-    EXPECT_TRUE(second.object().activeSelf());
-    EXPECT_EQ(sink.calls, (std::vector<Call>{kInit, kLaunched, kInit, kLaunched}));
+    EXPECT_EQ(second.Get(), nullptr) << "the second reporter removes itself";
+    EXPECT_EQ(sink.calls, (std::vector<Call>{kInit, kLaunched}));
 }
 
-TEST_F(GameAnalyticsManagerTest, AReloadedSceneReportsLaunchedAgain) {
+TEST_F(GameAnalyticsManagerTest, ReloadsKeepTheFirstReporterAndReportTheLaunchOnce) {
     ASSERT_TRUE(world.LoadSceneNow(0));
     eng::RunFrame(world, 1.0f / 60);
     const eng::Handle<GameAnalyticsManager> first = GameAnalyticsManager::instance;
     ASSERT_NE(first.Get(), nullptr);
-    world.LoadScene(0);
-    eng::RunFrames(world, 2, 1.0f / 60);
-    // The old reporter went with its scene; the new one registered in its place.
-    EXPECT_EQ(first.Get(), nullptr);
-    EXPECT_NE(GameAnalyticsManager::instance.Get(), nullptr);
-    EXPECT_EQ(sink.calls, (std::vector<Call>{kInit, kLaunched, kInit, kLaunched}));
+    for (int level = 0; level < 5; ++level) {
+        world.LoadScene(0);
+        eng::RunFrames(world, 2, 1.0f / 60);
+    }
+    EXPECT_EQ(GameAnalyticsManager::instance.Get(), first.Get()) << "the first reporter lives on";
+    EXPECT_EQ(world.FindObjectsOfType<GameAnalyticsManager>(true).size(), 1u) << "each reload's copy is gone";
+    EXPECT_EQ(sink.calls, (std::vector<Call>{kInit, kLaunched}));
 }
 
 TEST_F(GameAnalyticsManagerTest, CompleteAndFailCarryTheirName) {

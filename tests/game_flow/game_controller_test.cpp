@@ -1,6 +1,7 @@
 // The level's flow: the level number and the track length, the tap to start,
 // the once-only game-over sequence with its slow motion, the next level
 // stored at once and a fresh level starting with no stage money.
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -272,6 +273,34 @@ TEST(GameController, NextLevelIsStoredAtOnce) {
     next.services.Set<eng::PreferenceStore>(&prefs);
     FlowScene s = FlowScene::Build(next, 1);
     EXPECT_EQ(s.gc->GetCurrentLevel(), 5);
+}
+
+TEST(GameController, AStoredLevelOutsideTheRangeIsRepairedAndTheLastLevelRepeats) {
+    constexpr int kMax = GameController::kMaxLevel;
+    const struct {
+        int stored;
+        int played;
+    } cases[] = {
+        {2147483647, kMax}, {kMax + 1, kMax}, {kMax, kMax}, {7, 7}, {1, 1}, {0, 1}, {-5, 1}, {-2147483647 - 1, 1},
+    };
+    for (const auto& c : cases) {
+        eng::World w;
+        eng::PreferenceStore prefs;
+        prefs.SetInt(GameController::kLevelKey, c.stored);
+        w.services.Set<eng::PreferenceStore>(&prefs);
+        eng::LogCapture log;
+        FlowScene s = FlowScene::Build(w, 1);
+        EXPECT_EQ(s.gc->GetCurrentLevel(), c.played) << c.stored;
+        EXPECT_EQ(prefs.GetInt(GameController::kLevelKey), c.played) << "the repair is stored: " << c.stored;
+        const std::string repair = "Last_Level " + std::to_string(c.stored) + " is outside 1 to " +
+                                   std::to_string(kMax) + "; playing level " + std::to_string(c.played);
+        EXPECT_EQ(log.Count(repair), c.stored == c.played ? 0 : 1) << c.stored;
+        // A win counts on, but never past the last level.
+        s.gc->NextLevel();
+        const int next = std::min(c.played + 1, kMax);
+        EXPECT_EQ(s.gc->GetCurrentLevel(), next) << c.stored;
+        EXPECT_EQ(prefs.GetInt(GameController::kLevelKey), next) << c.stored;
+    }
 }
 
 TEST(GameController, ALevelStartsWithNoStageMoney) {

@@ -60,6 +60,14 @@ TEST(MoneyText, ReadsEarlierBuildsTextsInTheCultureFormat) {
         {",5.", kCommaCulture, std::nullopt},
         {"+-3", kPointCulture, std::nullopt},
         {"12 5", kPointCulture, std::nullopt},
+        // Not a finite amount: no total can be infinite or not a number.
+        {"nan", kPointCulture, std::nullopt},
+        {"NaN", kCommaCulture, std::nullopt},
+        {"inf", kPointCulture, std::nullopt},
+        {"-inf", kCommaCulture, std::nullopt},
+        {"+infinity", kPointCulture, std::nullopt},
+        {"1e999", kPointCulture, std::nullopt},
+        {"-1,5E+999", kCommaCulture, std::nullopt},
     };
     for (const auto& c : cases) {
         const std::optional<double> got = ParseStoredMoney(c.text, c.culture);

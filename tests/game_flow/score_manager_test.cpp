@@ -100,14 +100,16 @@ TEST(ScoreManager, ReadsTotalsEarlierBuildsWroteInTheCultureFormat) {
 }
 
 TEST(ScoreManager, UnreadableStoredTotalStartsAtZeroAndIsOverwritten) {
-    eng::World world;
-    eng::PreferenceStore prefs;
-    prefs.SetString(ScoreManager::kScoreKey, "not money");
-    world.services.Set<eng::PreferenceStore>(&prefs);
-    auto& ledger = world.CreateObject("ScoreManager")->AddComponent<ScoreManager>();
-    EXPECT_EQ(ledger.GetTotalMoney(), 0.0);
-    ledger.AddMoneyToTotal(3.0);
-    EXPECT_EQ(prefs.GetString(ScoreManager::kScoreKey), "3");
+    for (const char* stored : {"not money", "nan", "inf", "-inf"}) {
+        eng::World world;
+        eng::PreferenceStore prefs;
+        prefs.SetString(ScoreManager::kScoreKey, stored);
+        world.services.Set<eng::PreferenceStore>(&prefs);
+        auto& ledger = world.CreateObject("ScoreManager")->AddComponent<ScoreManager>();
+        EXPECT_EQ(ledger.GetTotalMoney(), 0.0) << stored;
+        ledger.AddMoneyToTotal(3.0);
+        EXPECT_EQ(prefs.GetString(ScoreManager::kScoreKey), "3") << stored;
+    }
 }
 
 TEST(ScoreManager, OperationsChangeTheirOwnAmountsAndStoreOnlyTheTotal) {

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/time/frame_loop.h"
 #include "engine/ui/text.h"
 #include "game/level/colored_road.h"
@@ -26,7 +27,7 @@ struct RoadScene {
     eng::Object* proto = world.CreateObject("Block", road);
     ColoredRoad* scale = nullptr;
 
-    explicit RoadScene(float blocksCount) {
+    explicit RoadScene(float blocksCount, bool worldLabel = false) {
         EngLinkAnchor_Render();
         EngLinkAnchor_Ui();
         eng::World::BuildScope build(world);
@@ -34,7 +35,9 @@ struct RoadScene {
         proto->transform().SetLocalPosition({4, 0.5f, -2});
         proto->AddComponent<eng::MeshRenderer>().material.color = {0.2f, 0.3f, 0.4f, 1.0f};
         eng::Object* canvas = world.CreateObject("Canvas", proto);
-        world.CreateObject("Label", canvas)->AddComponent<eng::Text>();
+        eng::Object* label = world.CreateObject("Label", canvas);
+        if (worldLabel) label->AddComponent<eng::TextMesh>();
+        else label->AddComponent<eng::Text>();
         scale = &road->AddComponent<ColoredRoad>();
         scale->coloredBlock = proto;
         scale->blocksCount = blocksCount;
@@ -48,7 +51,7 @@ struct RoadScene {
     }
 };
 
-glm::vec4 Rgba(int r, int g, int b) { return glm::vec4(r, g, b, 1) / 255.0f; }
+glm::vec4 Rgba(int r, int g, int b) { return glm::vec4(r, g, b, 255) / 255.0f; }
 
 TEST(ColoredRoad, LaysOutAScaleFromMinusToPlusHundred) {
     RoadScene s(20.0f);
@@ -56,7 +59,7 @@ TEST(ColoredRoad, LaysOutAScaleFromMinusToPlusHundred) {
     const auto copies = s.Copies();
     ASSERT_EQ(copies.size(), 21u);
     EXPECT_FALSE(s.proto->activeSelf());
-    const std::string suffix = " \xEF\xBF\xBD" "c";
+    const std::string suffix = " \u00B0C"; // a blank, the degree sign, "C"
     const struct { int i; const char* label; glm::vec4 colour; } rows[] = {
         {0, "-100", Rgba(0, 255, 255)},  {3, "-70", Rgba(0, 255, 150)}, {5, "-50", Rgba(0, 255, 80)},
         {6, "-40", Rgba(90, 255, 0)},    {10, "0", Rgba(150, 255, 0)},  {11, "10", Rgba(165, 255, 0)},
@@ -87,6 +90,22 @@ TEST(ColoredRoad, BlockCountSetsTheRowAndBlocksPastTheTableKeepTheirColour) {
         for (size_t i = 21; i < copies.size(); ++i)
             EXPECT_EQ(copies[i]->GetComponent<eng::MeshRenderer>()->material.color, glm::vec4(0.2f, 0.3f, 0.4f, 1.0f));
     }
+}
+
+} // namespace
+} // namespace pip
+
+namespace pip {
+namespace {
+
+TEST(ColoredRoad, ALabelDrawnInTheWorldGetsTheSameText) {
+    RoadScene s(20.0f, /*worldLabel=*/true);
+    eng::RunFrame(s.world, 1 / 60.f);
+    const auto copies = s.Copies();
+    ASSERT_EQ(copies.size(), 21u);
+    for (const auto& [i, label] : {std::pair{0, "-100"}, std::pair{10, "0"}, std::pair{20, "100"}})
+        EXPECT_EQ(copies[static_cast<size_t>(i)]->GetChild(0)->GetChild(0)->GetComponent<eng::TextMesh>()->text,
+                  std::string(label) + " \u00B0C");
 }
 
 } // namespace

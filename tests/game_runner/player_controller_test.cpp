@@ -199,6 +199,7 @@ TEST(PlayerController, TheFinaleFiresOnceWobblesOnceAtATimeToppleAndRunsOut) {
         s.Frames(2);
         ASSERT_FALSE(s.controller->isGameOver);
     }
+    EXPECT_FALSE(s.gauge->object().activeSelf()) << "the full gauge leaves with the tapping";
     const double full = s.world.time.time;
     eng::LogCapture log;
     std::vector<double> toppleTimes;

@@ -58,8 +58,10 @@ TEST_F(UiPanelsTest, EitherEndPanelClearsThePlayDisplayAndReportsEachShowing) {
         const char* name;
         void (UIManager::*show)();
         bool won;
+        float score; // reported with game-finished: a loss is no success
     };
-    const Case cases[] = {{"won", &UIManager::ShowGameWonPanel, true}, {"lost", &UIManager::ShowGameOverPanel, false}};
+    const Case cases[] = {{"won", &UIManager::ShowGameWonPanel, true, 100.0f},
+                          {"lost", &UIManager::ShowGameOverPanel, false, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UiScene s;
@@ -82,7 +84,7 @@ TEST_F(UiPanelsTest, EitherEndPanelClearsThePlayDisplayAndReportsEachShowing) {
         s.Obj(ui.BrainScaleGO).SetActive(true);
         (ui.*c.show)();
         EXPECT_TRUE(s.Obj(ui.BrainScaleGO).activeSelf());
-        EXPECT_EQ(s.publisher.calls, (std::vector<Call>{Finished(100), Finished(100)}));
+        EXPECT_EQ(s.publisher.calls, (std::vector<Call>{Finished(c.score), Finished(c.score)}));
     }
 }
 
@@ -138,6 +140,7 @@ TEST_F(UiPanelsTest, JumpToNextLevelTimingsAndReports) {
         scene.character().coinsQueue.push(coins.back()->handle());
     }
     ui.ShowGameWonPanel();
+    EXPECT_EQ(ui.stageMoney.Get()->text, "1.5 M") << "the panel opens with the level's coins";
     scene.publisher.calls.clear();
     ui.AddWheelScoreWithoutAds();
     EXPECT_FALSE(scene.Obj(ui.gameOverWonPanel).activeSelf());
@@ -147,9 +150,9 @@ TEST_F(UiPanelsTest, JumpToNextLevelTimingsAndReports) {
     Advance(scene.world, 0.1f);
     EXPECT_TRUE(coins[0]->activeSelf());
     EXPECT_TRUE(coins[1]->activeSelf());
-    // ...and the money texts in their short-scale form 0.25 s after that.
+    // ...and the total in its short-scale form 0.25 s after that.
     Advance(scene.world, 0.15f);
-    EXPECT_EQ(ui.stageMoney.Get()->text, "");
+    EXPECT_EQ(ui.money.Get()->text, "0");
     Advance(scene.world, 0.1f);
     EXPECT_EQ(ui.money.Get()->text, "1.5 M");
     EXPECT_EQ(ui.stageMoney.Get()->text, "1.5 M");
@@ -170,7 +173,7 @@ TEST_F(UiPanelsTest, OpenSettingsHoldTheJumpToNextLevel) {
     ui.ShowSettingsPanelPanel();
     Advance(scene.world, 10.0f);
     EXPECT_EQ(scene.loads, 1);
-    EXPECT_EQ(ui.stageMoney.Get()->text, "");
+    EXPECT_EQ(ui.money.Get()->text, "0") << "the total's text waits with the jump";
     ui.HideSettingsPanel();
     Advance(scene.world, 3.4f);
     EXPECT_EQ(scene.loads, 2);

@@ -112,6 +112,10 @@ private:
         sm.walkOnIce = Clip("walkOnIce");
         sm.walkOnFire = Clip("walkOnFire");
         sm.win = Clip("win");
+        sm.wrongSFX = Clip("wrongSFX");
+        sm.wrongTile = Clip("wrongTile");
+        sm.music = Clip("music");
+        sm.musicSource = &w.CreateObject("Music", soundObject)->AddComponent<eng::AudioSourceComponent>();
 
         eng::Object* canvas = Plain(w, "Canvas", nullptr);
         eng::Object* uiObject = w.CreateObject("UIManager");
@@ -145,6 +149,7 @@ private:
         u.minWheelRotation = -30.0f;
         u.maxWheelRotation = 30.0f;
         u.WheelSpeed = 60.0f;
+        u.wheelHint = Plain(w, "WheelHint", u.gameOverWonPanel.Get());
         u.MusicButton = &Widget<eng::Image>(w, "MusicSwitch", u.settingsPanel.Get());
         u.MusicKnob = &Widget<eng::RectTransform>(w, "MusicKnob", u.settingsPanel.Get());
         u.SoundButton = &Widget<eng::Image>(w, "SoundSwitch", u.settingsPanel.Get());

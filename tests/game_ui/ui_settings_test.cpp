@@ -1,8 +1,11 @@
 // The three persistent switches, the links and the promo video.
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "tests/game_ui/ui_scene.h"
 
 namespace pip::test {
@@ -70,9 +73,9 @@ TEST_F(UiSettingsTest, SwitchingSoundOffWhilePausedSlidesInRealTime) {
     Advance(scene.world, 0.3f);
     EXPECT_EQ(sound.knob->anchoredPosition, kOff);
     EXPECT_EQ(scene.world.time.timeScale, 0.0f);
-    // A one-shot now plays at volume 0.
+    // A one-shot now plays at volume 0; the music has its own switch.
     scene.sound().PlayButton();
-    EXPECT_EQ(scene.audio.Audible(), std::vector<std::string>{});
+    EXPECT_EQ(scene.audio.Audible(), std::vector<std::string>{"music"});
 }
 
 TEST_F(UiSettingsTest, MusicSwitchTouchesOnlyItsOwnParts) {
@@ -126,6 +129,43 @@ TEST_F(UiSettingsTest, LinksOpenTheBuildsTargets) {
               (std::vector<std::string>{"https://fb.test/maker/videos", "https://ig.test/maker/?hl=en",
                                         "https://tw.test/maker", "https://store.test/details?id=com.pipdash.game",
                                         "https://promo.test/b"}));
+}
+
+TEST_F(UiSettingsTest, OnlyHttpsLinksReachTheOpenerAndTheRestAreLogged) {
+    scene.Load();
+    UIManager& u = scene.ui();
+    const struct {
+        std::string url;
+        bool opened;
+    } cases[] = {
+        {"https://promo.test/a?id=1", true},
+        {"HTTPS://promo.test/b", true},
+        {"file:///etc/passwd", false},
+        {"--help", false},
+        {"http://promo.test/a", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https:///etc/passwd", false},
+        {"https://promo.test/a b", false},
+        {"https://promo.test/\n--help", false},
+        {std::string("https://promo.test/\x01"), false},
+    };
+    for (const auto& c : cases) {
+        scene.links.opened.clear();
+        u.promoVidLinks = {c.url};
+        u.currentVideo = 0;
+        eng::LogCapture log;
+        u.openCurrentPromoURL();
+        EXPECT_EQ(scene.links.opened, c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{}) << c.url;
+        EXPECT_EQ(log.Count("Link not opened, not an https address: " + c.url), c.opened ? 0 : 1) << c.url;
+    }
+    // The same holds for the build's own targets: a damaged settings file opens nothing.
+    scene.links.opened.clear();
+    scene.settings.facebookUrl = "file:///home";
+    scene.settings.storeDetailsUrl = "market://details";
+    u.FacebookSettingClicked();
+    u.openRateURL();
+    EXPECT_TRUE(scene.links.opened.empty());
 }
 
 TEST_F(UiSettingsTest, EachLoadDrawsItsPromoVideo) {

@@ -151,9 +151,10 @@ TEST(UiWheel, EachLevelsWinningsReachTheTotalOnce) {
         }
         EXPECT_DOUBLE_EQ(ledger.totalMoney, c.total);
         EXPECT_EQ(s.prefs.GetString("score"), FormatStoredMoney(c.total));
-        // One jump, one reload, however many presses.
+        // One jump, one reload, however many presses (the wheel's collect
+        // first shows its product a moment).
         s.publisher.calls.clear();
-        Advance(s.world, 3.7f);
+        Advance(s.world, 3.7f + (c.presses.front() == Wheel ? 1.2f : 0.0f));
         EXPECT_EQ(s.loads, 2);
         EXPECT_EQ(s.publisher.calls.size(), 2u);
         EXPECT_DOUBLE_EQ(s.ledger().totalMoney, c.total);
@@ -190,6 +191,8 @@ TEST(UiWheel, MoneyIsCreditedOnceAfterTheFullFinale) {
     Advance(w, 7.2f);
     ASSERT_TRUE(s.Obj(u.gameOverWonPanel).activeSelf());
     EXPECT_DOUBLE_EQ(s.ledger().totalMoney, 140);
+    EXPECT_EQ(u.stageMoney.Get()->text, "40 ") << "the panel shows what the finale credited";
+    EXPECT_EQ(u.multipliedStageMoney.Get()->text, "40") << "and so does the wheel's pill while it swings";
 
     u.isLuckWheelClicked = true;
     s.Obj(u.luckWheelController).transform().SetLocalEulerAngles(glm::vec3(0, 0, 10)); // x3
@@ -199,7 +202,7 @@ TEST(UiWheel, MoneyIsCreditedOnceAfterTheFullFinale) {
     u.AddWheelScore();
     u.AddWheelScoreWithoutAds();
     EXPECT_DOUBLE_EQ(s.ledger().totalMoney, 100 + 120);
-    Advance(w, 3.7f);
+    Advance(w, 1.2f + 3.7f); // the product's moment, then the jump
     EXPECT_EQ(s.loads, 2);
     EXPECT_DOUBLE_EQ(s.ledger().totalMoney, 100 + 120);
     EXPECT_EQ(s.prefs.GetString("score"), FormatStoredMoney(220));

@@ -31,7 +31,7 @@ TEST(WonLevelEvents, FinishedOnceThenStartedTwiceAtTheReload) {
         scene.ui().isLuckWheelClicked = true;
         scene.ui().LuckWheelClikced();
         scene.ui().AddWheelScore();
-        Advance(scene.world, 3.7f);
+        Advance(scene.world, 1.2f + 3.7f); // the product's moment, then the jump
         ASSERT_EQ(scene.loads, 2);
     }
     std::ifstream in(path);

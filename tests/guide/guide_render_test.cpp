@@ -32,6 +32,7 @@
 #include "game/runner/path_follower.h"
 #include "game/runner/player_controller.h"
 #include "game/flow/score_manager.h"
+#include "game/ui/general_number_text.h"
 #include "game/ui/short_scale.h"
 #include "tests/guide/guide_situations.h"
 
@@ -496,6 +497,28 @@ TEST_F(GuideTest, CharacterFinaleHasTheFinaleCameraAndTheGauge) {
     EXPECT_EQ(brain->LiveRig()->object().name(), "CamFinale");
     EXPECT_TRUE(run_.world().FindObjectOfType<CharacterControl>()->startEndTaping);
     EXPECT_TRUE(Near(ColourIn("Canvas/TapGauge/Back", 0.04f, 0.5f, 1), "#FF9F1C", 0.12f)) << "the gauge's fill";
+}
+
+
+TEST_F(GuideTest, WonPanelAfterTheCharacterFinaleShowsTheCreditedCoins) {
+    Reach("WonAfterFinale");
+    if (IsSkipped() || HasFatalFailure()) return;
+    ExpectPanels(false, false, true, false, false);
+    EXPECT_EQ(GameController::Instance->GetCurrentLevel(), 1) << "only the dance moves the level on";
+    const double earned = ScoreManager::Instance->currentStageMoney;
+    ASSERT_GT(earned, 0.0);
+    EXPECT_DOUBLE_EQ(ScoreManager::Instance->totalMoney, earned) << "a fresh install's total: the credited coins";
+    auto text = [&](const char* path) { return run_.Path(path)->GetComponent<eng::Text>()->text; };
+    EXPECT_EQ(text("Canvas/WonPanel/EarnedPill/StageMoney"), ShortScale::ParseDouble(earned, 3, 1000000.0, true));
+    EXPECT_EQ(text("Canvas/WonPanel/MultipliedPill/MultipliedStageMoney"), GeneralNumberText(earned))
+        << "the wheel's pill shows the coins while it swings";
+    EXPECT_TRUE(Active(run_, "Canvas/WonPanel/WheelHint"));
+    // The earned count is drawn: white digits on the dark pill.
+    float brightest = 0.0f;
+    const auto r = Rect("Canvas/WonPanel/EarnedPill/StageMoney");
+    for (float fx = 0.5f; fx <= 0.99f; fx += 0.02f)
+        for (float fy = 0.3f; fy <= 0.7f; fy += 0.05f) brightest = std::max(brightest, Luma(run_.Mean(r.at(fx, fy), 0)));
+    EXPECT_GT(brightest, 0.85f);
 }
 
 } // namespace

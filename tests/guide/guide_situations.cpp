@@ -96,10 +96,11 @@ bool WaitForFinaleGauge(GuideRun& run, std::string& why) {
 }
 
 // The domino finale: stopped on the pad before the trench of dominos, the
-// player taps the gauge full; the bot taps.
+// player taps the gauge full; the bot taps. Drawn while the gauge fills: full,
+// it leaves with the tapping.
 bool ReachDominoFinale(GuideRun& run, std::string& why) {
     if (!WaitForFinaleGauge(run, why)) return false;
-    run.RunSeconds(1.2f);
+    run.RunSeconds(0.15f);
     return run.Draw() || Fail(why, "drawing failed");
 }
 
@@ -219,6 +220,7 @@ const std::vector<Situation>& Situations() {
         {"DominoTopple", "", Setup(7, 1, "dominos"), ReachDominoTopple},
         {"Dance", "16_dance.png", Setup(7, 1, "dominos"), ReachDance},
         {"CharacterFinale", "17_character_finale.png", Setup(7, 1, "finale"), ReachCharacterFinale},
+        {"WonAfterFinale", "18_won_after_finale.png", Setup(7, 1, "finale"), ReachWonWheel},
     };
     return all;
 }

@@ -86,7 +86,7 @@ TEST_F(GeneratedSfx, EveryClipOfTheSoundManagerIsThere) {
     std::vector<std::string> names;
     for (const auto& recipe : pip::gen::SfxRecipes()) names.push_back(recipe.name);
     for (const char* wanted : {"button", "collect_cash", "collect_ice", "collect_fire", "walk_on_ice", "walk_on_fire",
-                               "tap", "bridge_freeze", "honey_increase", "win", "wrong_sfx", "music_loop"})
+                               "tap", "bridge_freeze", "honey_increase", "win", "wrong_sfx", "wrong_tile", "music_loop"})
         EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
 }
 

@@ -184,5 +184,51 @@ TEST(UiQuads, TexturesAreMadeOnceAndFreedWithTheirOwners) {
     EXPECT_TRUE(r.live.empty()) << "textures of gone sprites and texts are freed";
 }
 
+
+TEST(UiQuads, BestFitShrinksATextUntilItFitsItsRectangleButNotBelowItsFloor) {
+    CountingRenderer r;
+    UiScene s({1080, 1920});
+    s.ui.SetRenderer(&r);
+    Text& t = s.Widget("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}).object().AddComponent<Text>();
+    t.fontSize = 54;
+    t.wrap = false;
+    const std::string longLine = "12,345,678,901";
+    const struct {
+        const char* what;
+        std::string text;
+        glm::vec2 rect;
+        bool bestFit;
+        float minFontSize;
+        bool wrap;
+        bool whole;   // nothing cut at the rectangle
+        bool smaller; // drawn below the asked size
+    } cases[] = {
+        {"a short text keeps its size", "12", {400, 100}, true, 10, false, true, false},
+        {"a long line shrinks into the width", longLine, {200, 100}, true, 10, false, true, true},
+        {"without the fit it is cut", longLine, {200, 100}, false, 10, false, false, false},
+        {"the floor holds, and the rest is cut", longLine, {200, 100}, true, 40, false, false, true},
+        {"wrapped lines shrink into the height", "one two three four five six", {300, 120}, true, 10, true, true, true},
+    };
+    float fullHeight = 0;
+    for (const auto& c : cases) {
+        t.text = c.text;
+        t.bestFit = c.bestFit;
+        t.minFontSize = c.minFontSize;
+        t.wrap = c.wrap;
+        t.object().GetComponent<RectTransform>()->sizeDelta = c.rect;
+        std::vector<UiQuad> q = Quads(s, {1080, 1920});
+        ASSERT_EQ(q.size(), 1u) << c.what;
+        if (fullHeight == 0) fullHeight = q[0].size.y; // the first case draws at the asked size
+        EXPECT_EQ(q[0].uvRect == glm::vec4(0, 0, 1, 1), c.whole) << c.what;
+        EXPECT_LE(q[0].size.x, c.rect.x + 0.5f) << c.what;
+        EXPECT_LE(q[0].size.y, c.rect.y + 0.5f) << c.what;
+        if (c.whole) EXPECT_EQ(q[0].size.y < fullHeight - 1.0f, c.smaller) << c.what;
+    }
+    // A fitted text is rasterised once per change, not every frame.
+    const int before = s.ui.textures()->rasterizations();
+    Quads(s, {1080, 1920});
+    EXPECT_EQ(s.ui.textures()->rasterizations(), before);
+}
+
 } // namespace
 } // namespace eng

@@ -78,6 +78,21 @@ TEST(UiSceneData, WidgetsLoadFromDataAndTheirButtonsCallBoundOperations) {
     EXPECT_EQ(probe->selectedAtHit.Get(), play);
 }
 
+TEST(UiSceneData, AShapeSpriteCanCarryItsOwnColour) {
+    const auto plain = LoadSpriteAsset("", nlohmann::json::parse(R"({"shape": "Circle", "width": 32})"));
+    const auto green = LoadSpriteAsset("", nlohmann::json::parse(R"({"shape": "Circle", "width": 32, "color": "#34C759"})"));
+    const auto faint = LoadSpriteAsset("", nlohmann::json::parse(R"({"shape": "Circle", "width": 32, "color": "#FFFFFF80"})"));
+    ASSERT_EQ(plain->pixels.rgba.size(), green->pixels.rgba.size());
+    const size_t centre = (16u * 32u + 16u) * 4u;
+    EXPECT_EQ(std::vector<int>(plain->pixels.rgba.begin() + centre, plain->pixels.rgba.begin() + centre + 4),
+              (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(std::vector<int>(green->pixels.rgba.begin() + centre, green->pixels.rgba.begin() + centre + 4),
+              (std::vector<int>{0x34, 0xC7, 0x59, 255}));
+    EXPECT_EQ(faint->pixels.AlphaAt(16, 16), 0x80);
+    // Outside the shape it stays clear, whatever the colour.
+    EXPECT_EQ(green->pixels.AlphaAt(0, 0), 0);
+}
+
 TEST(UiSceneData, BadSpriteEntriesSayWhatIsWrong) {
     struct Case {
         const char* entry;
@@ -88,6 +103,9 @@ TEST(UiSceneData, BadSpriteEntriesSayWhatIsWrong) {
         {R"({"kind": "sprite", "shape": "Circle", "width": 0})", "width and height"},
         {R"({"kind": "sprite", "shape": "Star", "points": "five"})", "\"points\" must be a number"},
         {R"({"kind": "sprite", "shape": "Pip", "border": [1, 2]})", "four numbers"},
+        {R"({"kind": "sprite", "shape": "Circle", "color": "#12345"})", "\"color\" must be"},
+        {R"({"kind": "sprite", "shape": "Circle", "color": [1, 0, 0]})", "\"color\" must be"},
+        {R"({"kind": "sprite", "shape": "Circle", "color": "#GG0000"})", "\"color\" must be"},
     };
     for (const Case& c : cases) {
         try {
