@@ -210,11 +210,14 @@ constexpr float kBlankLineShare = 0.35f;
 void SeeWidgets(World& world, glm::ivec2 drawable, ScreenView& out) {
     UiSystem* ui = UiSystem::Find(world);
     if (!ui) return;
-    ui->Layout(glm::vec2(out.size));
+    // The layout of the frame's picture (the render phase makes it), not a
+    // fresh one: laying out again would move what the next frame moves, and
+    // a run would play differently with a reader than without. Graphics gone
+    // since (a scene loaded after the picture) are no longer seen.
     const ScreenRect frame{{0.0f, 0.0f}, glm::vec2(out.size)};
     for (const UiDrawEntry& e : ui->drawList()) {
-        const Graphic* g = e.graphic;
-        if (!g) continue;
+        const Graphic* g = e.handle.Get();
+        if (!g || g->object().pendingDestroy()) continue;
         SeenWidget w;
         w.color = g->color.ToVec4();
         w.color.a *= e.alpha;

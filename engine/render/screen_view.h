@@ -103,8 +103,9 @@ struct ScreenView {
 };
 
 // Builds the view of this frame's picture: the live camera's view, the mesh
-// renderers drawn, the interface laid out for the window. drawableSize: the
-// framebuffer's pixels, which texts are measured in (the window's when 0).
+// renderers drawn, the interface as the frame's render phase laid it out
+// (UiSystem::Render, drawn or not). drawableSize: the framebuffer's pixels,
+// which texts are measured in (the window's when 0).
 void SeeScreen(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawableSize = {0, 0});
 
 } // namespace eng

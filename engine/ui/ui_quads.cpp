@@ -147,7 +147,7 @@ TextPicture UiSystem::TextPictureOf(const Text& t, const UiRect& r, float pixels
 }
 
 bool UiSystem::TextExtent(const UiDrawEntry& e, glm::ivec2 drawableSize, glm::vec2& picture, glm::vec2& box) {
-    const auto* t = dynamic_cast<const Text*>(e.graphic);
+    const auto* t = dynamic_cast<const Text*>(e.handle.Get());
     const glm::vec2 window = WindowSize(glm::vec2(drawableSize));
     if (!t || window.x <= 0 || window.y <= 0) return false;
     const glm::vec2 k = glm::vec2(drawableSize) / window;

@@ -43,6 +43,11 @@ public:
     void SetRenderer(Renderer* renderer, TextRasterizer* text = nullptr);
 
     void BeginFrame() override;
+    // Lays out for the frame's picture, drawn or not: a headless frame ends
+    // with the same layout a drawn one does, so whatever reads the interface
+    // after the frame (a bot, a check) finds what a window would show, and a
+    // run reads the same with or without such a reader.
+    void Render() override;
     void SceneUnloaded() override;
 
     // Lays out for a window size (BeginFrame and BuildQuads do it themselves).

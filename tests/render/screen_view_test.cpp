@@ -58,6 +58,8 @@ protected:
         return nullptr;
     }
     ScreenView See() {
+        // As the frame's render phase would.
+        ui_.Render();
         ScreenView v;
         SeeScreen(world_, kWindow, v);
         return v;
