@@ -3,14 +3,17 @@
 # level played and won or lost for a reason it names, no screen check
 # breached, each check made, and at least MIN_WON levels won.
 #   cmake -DPIPDASH=... -DWORK=... -DPLAYER=quick -DFROM=1 -DLEVELS=12 -DSEED=1
-#         -DMIN_WON=11 [-DWINDOW=270x480] -P player_run.cmake
+#         -DMIN_WON=11 [-DWINDOW=270x480 [-DFRAME_TIME=0.05]] -P player_run.cmake
 # With WINDOW the run is drawn in a window of that size (under Xvfb in CI),
-# stepping a fixed frame time as fast as it draws.
+# stepping a fixed frame time (FRAME_TIME, 1/30 s unless given) as fast as it draws.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(where --headless)
 if(WINDOW)
-  set(where --size ${WINDOW} --frame-time 0.033333)
+  if(NOT FRAME_TIME)
+    set(FRAME_TIME 0.033333)
+  endif()
+  set(where --size ${WINDOW} --frame-time ${FRAME_TIME})
 endif()
 execute_process(
   COMMAND "${PIPDASH}" ${where} --player ${PLAYER} --check-screen --from-level ${FROM} --levels ${LEVELS}
