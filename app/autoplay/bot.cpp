@@ -151,6 +151,7 @@ void Bot::PlayDominos(const eng::ScreenView& view) {
         if (tilesSeen_ > 0 && static_cast<int>(tiles.size()) == tilesSeen_ - 1 && lastPick_) chainEnd_ = lastPick_->second;
         else if (static_cast<int>(tiles.size()) > tilesSeen_) chainEnd_.reset();
         lastPick_.reset();
+        refused_.clear();
         tilesSeen_ = static_cast<int>(tiles.size());
         tileDecideAt_ = now_ + whims_.Range(options_.style.tileSecondsMin, options_.style.tileSecondsMax);
     }
@@ -159,13 +160,26 @@ void Bot::PlayDominos(const eng::ScreenView& view) {
     if (std::optional<RunnerSighting> runner = SeeRunner(view))
         if (std::optional<int> end = ReadChainEnd(view, runner->feet, AheadOf(view))) chainEnd_ = *end;
     if (now_ < tileDecideAt_ || pendingTap_ || tiles.empty()) return;
-    int pick = chainEnd_ ? ChooseTile(tiles, *chainEnd_, options_.style.thinksAhead) : -1;
+    // A tile tapped that is still there was refused: it is not tried again
+    // while these tiles stand.
+    if (lastPick_) {
+        refused_.emplace_back(lastPick_->first, lastPick_->second);
+        lastPick_.reset();
+    }
+    std::vector<SeenTile> open;
+    for (const SeenTile& t : tiles)
+        if (std::find(refused_.begin(), refused_.end(), std::make_pair(t.first, t.second)) == refused_.end()) open.push_back(t);
+    if (open.empty()) {
+        refused_.clear();
+        open = tiles;
+    }
+    int pick = chainEnd_ ? ChooseTile(open, *chainEnd_, options_.style.thinksAhead) : -1;
     if (pick < 0) {
         // Nothing fits what it remembers: it looks again, and in the end tries one.
         if (now_ < tileDecideAt_ + kGiveUpReadingSeconds) return;
-        pick = whims_.Range(0, static_cast<int>(tiles.size()));
+        pick = whims_.Range(0, static_cast<int>(open.size()));
     }
-    lastPick_ = tiles[static_cast<size_t>(pick)];
+    lastPick_ = open[static_cast<size_t>(pick)];
     TapSoon(lastPick_->tapAt, 0.0f);
     tileDecideAt_ = now_ + whims_.Range(options_.style.tileSecondsMin, options_.style.tileSecondsMax);
 }

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -98,6 +100,7 @@ private:
     int tilesSeen_ = -1;
     std::optional<int> chainEnd_;       // the number at the end of the chain, as last seen
     std::optional<SeenTile> lastPick_;  // the tile tapped last, until the tiles change
+    std::vector<std::pair<int, int>> refused_; // tiles tapped and still standing, by their numbers
     double tileDecideAt_ = 0.0;
     double nextFinaleTapAt_ = 0.0;
 

@@ -248,5 +248,30 @@ TEST(FairBot, TapsWhatItReadsAfterItsPauseAndLosesTheRunnerWithTheCamera) {
     EXPECT_GT(bot.runnerUnseenSeconds(), 1.5f);
 }
 
+TEST(FairBot, ALiteralPlayerTriesTheOtherFittingTileWhenOneIsRefused) {
+    eng::ScriptedInputBackend input;
+    BotOptions o;
+    o.style = StyleOf(PlayerKind::Literal);
+    Bot bot(input, o);
+    // The runner before a chain whose end shows 2, and three tiles, two of which fit.
+    eng::ScreenView v;
+    v.size = {540, 960};
+    v.objects.push_back(Thing({0, 0.9f, 0}, {0.3f, 0.9f, 0.3f}, "Player"));
+    AddPiece(v, 1, 4.0f, 5, 2);
+    AddTile(v, 40, 2, 4);
+    AddTile(v, 210, 2, 6);
+    AddTile(v, 380, 6, 2);
+    // The view never changes: every tap is refused, as a tile that strands the chain is.
+    std::vector<float> tappedAt;
+    for (int i = 0; i < 240 && tappedAt.size() < 2; ++i) {
+        bot.AfterFrame(v, 1.0f / 60.0f);
+        for (const eng::PointerEvent& e : Queued(input))
+            if (e.kind == eng::PointerEvent::Kind::Down) tappedAt.push_back(e.position.x);
+    }
+    ASSERT_EQ(tappedAt.size(), 2u);
+    EXPECT_NEAR(tappedAt[0], 100.0f, 1e-3f) << "the first tile that fits";
+    EXPECT_NEAR(tappedAt[1], 270.0f, 1e-3f) << "then the other that fits, not the refused one again";
+}
+
 } // namespace
 } // namespace pip
