@@ -1,15 +1,23 @@
 #include "app/input_log.h"
 
+#include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "app/run_limits.h"
+#include "engine/platform/preference_store.h"
 
 namespace pip {
 
 namespace {
 
-// FNV-1a over the frame lines: a log cut short or edited by hand fails it.
+// FNV-1a over every line after the version (the header, the stored values,
+// the screen sizes and the frames): a log cut short, or with a seed or end
+// segment edited by hand, fails it instead of replaying into another game.
 uint64_t Fnv(uint64_t h, const std::string& s) {
     for (unsigned char c : s) {
         h ^= c;
@@ -30,6 +38,73 @@ std::string FrameLine(const FrameInput& f) {
     return buf;
 }
 
+// The longest line a log of this build writes is a stored text value, which
+// the preference store caps; a longer one (a device that never sends a line
+// end, such as /dev/zero) is damage, not a line to keep reading into memory.
+constexpr size_t kMaxLineBytes = eng::PreferenceStore::kMaxFileBytes + 256;
+
+enum class Line { Read, End, TooLong };
+
+Line ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return Line::Read;
+        if (line.size() >= kMaxLineBytes) return Line::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+    return line.empty() ? Line::End : Line::Read;
+}
+
+bool WholeNumber(const std::string& text, int& out) {
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
+// Pointer positions in window pixels: far beyond any window, and still exact in a float.
+constexpr double kMaxPointer = 1e6;
+
+// "seed <n> frame-time <s> levels <n> end-segment <name|->", each value
+// checked as the command line checks it.
+bool ReadHeader(const std::string& line, InputLog& log, std::string& error) {
+    std::istringstream in(line);
+    std::string k1, seed, k2, frameTime, k3, levels, k4, segment, extra;
+    if (!(in >> k1 >> seed >> k2 >> frameTime >> k3 >> levels >> k4 >> segment) || (in >> extra) || k1 != "seed" ||
+        k2 != "frame-time" || k3 != "levels" || k4 != "end-segment") {
+        error = "expected seed, frame-time, levels and end-segment";
+        return false;
+    }
+    if (!ParseSeed(seed, log.seed)) {
+        error = "the seed must be a whole number below 2^64, not " + seed;
+        return false;
+    }
+    char* end = nullptr;
+    const double ft = std::strtod(frameTime.c_str(), &end);
+    if (end != frameTime.c_str() + frameTime.size() || !IsFrameTime(ft)) {
+        error = "the frame time must be from " + Seconds(kMinFrameTime) + " to " + Seconds(kMaxFrameTime) +
+                " seconds, not " + frameTime;
+        return false;
+    }
+    log.frameTime = static_cast<float>(ft);
+    const auto r = std::from_chars(levels.data(), levels.data() + levels.size(), log.levels);
+    if (r.ec != std::errc() || r.ptr != levels.data() + levels.size() || log.levels < -1) {
+        error = "levels must be a count (or -1), not " + levels;
+        return false;
+    }
+    log.endSegment = segment == "-" ? "" : segment;
+    if (segment.empty() || log.endSegment.empty() != (segment == "-") || !IsEndSegmentName(log.endSegment)) {
+        error = "the end segment must be finale, dominos or -, not " + segment;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool WriteInputLog(const std::string& path, const InputLog& log, std::string& error) {
@@ -46,13 +121,20 @@ bool WriteInputLog(const std::string& path, const InputLog& log, std::string& er
                       static_cast<double>(log.frameTime), log.levels,
                       log.endSegment.empty() ? "-" : log.endSegment.c_str());
         out << head << "\n";
-        uint64_t h = 1469598103934665603ull;
+        uint64_t h = Fnv(1469598103934665603ull, head);
         for (const auto& p : log.prefs) {
             std::string line = p.isInt ? "pref i " + p.key + " " + std::to_string(p.intValue) : "pref s " + p.key + " " + p.text;
             h = Fnv(h, line);
             out << line << "\n";
         }
+        glm::ivec2 screen{0};
         for (const FrameInput& f : log.frames) {
+            if (f.screen != screen) {
+                screen = f.screen;
+                const std::string line = "screen " + std::to_string(screen.x) + " " + std::to_string(screen.y);
+                h = Fnv(h, line);
+                out << line << "\n";
+            }
             const std::string line = FrameLine(f);
             h = Fnv(h, line);
             out << line << "\n";
@@ -79,7 +161,15 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
     std::string line;
     std::string magic;
     int version = 0;
-    if (!std::getline(in, line) || !(std::istringstream(line) >> magic >> version) || magic != "pipdash-replay") {
+    int lineNo = 1;
+    auto tooLong = [&] {
+        error = path + " is damaged: line " + std::to_string(lineNo) + " is longer than " +
+                std::to_string(kMaxLineBytes) + " bytes";
+        return std::nullopt;
+    };
+    Line got = ReadLine(in, line);
+    if (got == Line::TooLong) return tooLong();
+    if (got == Line::End || !(std::istringstream(line) >> magic >> version) || magic != "pipdash-replay") {
         error = path + " is not a pipdash replay";
         return std::nullopt;
     }
@@ -89,25 +179,28 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
         return std::nullopt;
     }
     InputLog log;
-    {
-        if (!std::getline(in, line)) {
-            error = path + " is damaged: no header";
-            return std::nullopt;
-        }
-        char seg[64] = {0};
-        double ft = 0;
-        if (std::sscanf(line.c_str(), "seed %" SCNu64 " frame-time %la levels %d end-segment %63s", &log.seed, &ft,
-                        &log.levels, seg) != 4) {
-            error = path + " is damaged: bad header";
-            return std::nullopt;
-        }
-        log.frameTime = static_cast<float>(ft);
-        log.endSegment = std::string(seg) == "-" ? "" : seg;
+    lineNo = 2;
+    got = ReadLine(in, line);
+    if (got == Line::TooLong) return tooLong();
+    if (got == Line::End) {
+        error = path + " is damaged: no header";
+        return std::nullopt;
     }
-    uint64_t h = 1469598103934665603ull;
+    if (!ReadHeader(line, log, error)) {
+        error = path + " has a bad header: " + error;
+        return std::nullopt;
+    }
+    uint64_t h = Fnv(1469598103934665603ull, line);
+    glm::ivec2 screen = FrameInput{}.screen;
     bool ended = false;
-    int lineNo = 2;
-    while (std::getline(in, line)) {
+    lineNo = 2;
+    for (;;) {
+        got = ReadLine(in, line);
+        if (got == Line::TooLong) {
+            ++lineNo;
+            return tooLong();
+        }
+        if (got == Line::End) break;
         ++lineNo;
         if (line.rfind("end ", 0) == 0) {
             size_t count = 0;
@@ -139,13 +232,43 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
             log.prefs.push_back(p);
             continue;
         }
+        if (line.rfind("screen ", 0) == 0) {
+            std::istringstream ls(line.substr(7));
+            std::string ws, hs, extra;
+            int w = 0, ht = 0;
+            if (!(ls >> ws >> hs) || (ls >> extra) || !WholeNumber(ws, w) || !WholeNumber(hs, ht) || w < 1 || ht < 1 ||
+                w > kMaxWindowSide || ht > kMaxWindowSide) {
+                error = path + " line " + std::to_string(lineNo) + ": a screen must be from 1 to " +
+                        std::to_string(kMaxWindowSide) + " pixels a side";
+                return std::nullopt;
+            }
+            screen = {w, ht};
+            h = Fnv(h, line);
+            continue;
+        }
         double dt, x, y;
         char flags[4] = {0};
         if (std::sscanf(line.c_str(), "f %la %la %la %3s", &dt, &x, &y, flags) != 4) {
             error = path + " is damaged at line " + std::to_string(lineNo);
             return std::nullopt;
         }
+        // Checked before the checksum can be: a frame time of inf or 2^100
+        // must never reach the frame loop's step count.
+        if (!IsRecordedFrameTime(dt)) {
+            error = path + " line " + std::to_string(lineNo) + ": a frame time must be from 0 to " +
+                    Seconds(kMaxFrameTime) + " seconds";
+            return std::nullopt;
+        }
+        if (!(std::fabs(x) <= kMaxPointer && std::fabs(y) <= kMaxPointer)) {
+            error = path + " line " + std::to_string(lineNo) + ": the pointer is off any screen";
+            return std::nullopt;
+        }
+        if (log.frames.size() >= kMaxReplayFrames) {
+            error = path + " holds more than " + std::to_string(kMaxReplayFrames) + " frames, the most a replay may";
+            return std::nullopt;
+        }
         FrameInput f;
+        f.screen = screen;
         f.dt = static_cast<float>(dt);
         f.pointer = {static_cast<float>(x), static_cast<float>(y)};
         f.down = flags[0] == 'd';
@@ -165,6 +288,7 @@ void RecordingInputBackend::BeginFrame(eng::InputState& state) {
     inner_.BeginFrame(state);
     FrameInput f;
     f.dt = nextDt_;
+    f.screen = state.screenSize;
     f.pointer = state.pointerPosition;
     f.down = state.pointerDown;
     f.held = state.pointerHeld;
@@ -178,6 +302,7 @@ void ReplayInputBackend::BeginFrame(eng::InputState& state) {
         return;
     }
     const FrameInput& f = log_.frames[next_++];
+    state.screenSize = f.screen;
     state.pointerPosition = f.pointer;
     state.pointerDown = f.down;
     state.pointerHeld = f.held;

@@ -8,8 +8,12 @@
 //   seed <n> frame-time <s> levels <n> end-segment <name|->
 //   pref i <key> <int> | pref s <key> <text to the end of the line>
 //                                  the stored values the run started from
+//   screen <w> <h>                  the window's size in pixels, before the first
+//                                  frame and before each frame that saw it change
 //   f <dt> <x> <y> <flags>          one line per frame; flags: d=down h=held u=up -
-//   end <frame count> <checksum>
+//   end <frame count> <checksum>    FNV-1a of every line from the header on
+// Every value is checked as the command line checks it (run_limits.h), and a
+// log holds at most kMaxReplayFrames frames.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,12 +25,15 @@ namespace pip {
 
 struct FrameInput {
     float dt = 0.0f;
+    // The pointer is in the window's pixels, and the interface lays out to
+    // the window: a replay needs the size each frame saw.
+    glm::ivec2 screen{540, 960};
     glm::vec2 pointer{0.0f};
     bool down = false, held = false, up = false;
 };
 
 struct InputLog {
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2; // 2: the header inside the checksum, the screen size
     uint64_t seed = 1;
     float frameTime = 1.0f / 60.0f;
     int levels = -1;

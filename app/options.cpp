@@ -3,8 +3,13 @@
 #include "app/autoplay/player_kind.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
+
+#include "app/run_limits.h"
 
 namespace pip {
 
@@ -51,8 +56,11 @@ bool ParseNumber(std::string_view s, T& out) {
         try {
             size_t used = 0;
             const std::string str(s);
-            out = static_cast<T>(std::stod(str, &used));
-            return used == str.size();
+            const double d = std::stod(str, &used);
+            // "nan" and "inf" parse; no run can use them.
+            if (used != str.size() || !std::isfinite(d)) return false;
+            out = static_cast<T>(d);
+            return true;
         } catch (...) {
             return false;
         }
@@ -62,12 +70,47 @@ bool ParseNumber(std::string_view s, T& out) {
     }
 }
 
+std::string Text(double seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", seconds);
+    return buf;
+}
+
+// Options that would be taken and then quietly do nothing are refused: a
+// headless run has no picture to save, and a replay's seed, frame times, end
+// segment, input and length are the recording's own.
+bool CheckCombinations(const Options& o, const std::vector<std::string_view>& given, std::string& error) {
+    if (!o.replay.empty()) {
+        static constexpr std::string_view kDecidedByReplay[] = {
+            "--frames", "--levels", "--at", "--screenshot", "--seed", "--frame-time", "--end-segment",
+            "--record", "--autoplay", "--chaos", "--size", "--fullscreen"};
+        for (std::string_view a : given)
+            for (std::string_view d : kDecidedByReplay)
+                if (a == d) {
+                    error = "--replay plays the recording as it was (its seed, frame times and length); it cannot be "
+                            "used with " + std::string(d);
+                    return false;
+                }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window; it cannot be used with --headless";
+        return false;
+    }
+    if (!o.record.empty() && o.frames > static_cast<int>(kMaxReplayFrames)) {
+        error = "--record holds at most " + std::to_string(kMaxReplayFrames) + " frames; --frames asks for more";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
+    std::vector<std::string_view> given;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
+        given.push_back(a);
         auto value = [&](std::string_view& out) {
             if (i + 1 >= argc) {
                 error = std::string(a) + " needs a value";
@@ -95,7 +138,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         }
         else if (a == "--chaos") {
             uint64_t seed = 0;
-            if (!value(v) || !ParseNumber(v, seed)) { error = error.empty() ? "--chaos needs a seed" : error; return std::nullopt; }
+            if (!value(v) || !ParseSeed(v, seed)) { error = error.empty() ? "--chaos needs a seed" : error; return std::nullopt; }
             o.chaosSeed = seed;
         }
         else if (a == "--help" || a == "-h") o.help = true;
@@ -104,21 +147,30 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--levels") {
             if (!value(v) || !ParseNumber(v, o.levels) || o.levels < 0) { error = error.empty() ? "--levels needs a count" : error; return std::nullopt; }
         } else if (a == "--seed") {
-            if (!value(v) || !ParseNumber(v, o.seed)) { error = error.empty() ? "--seed needs a number" : error; return std::nullopt; }
+            if (!value(v) || !ParseSeed(v, o.seed)) { error = error.empty() ? "--seed needs a whole number below 2^64" : error; return std::nullopt; }
             o.seedGiven = true;
         } else if (a == "--frame-time") {
-            if (!value(v) || !ParseNumber(v, o.frameTime) || !(o.frameTime > 0)) { error = error.empty() ? "--frame-time needs seconds" : error; return std::nullopt; }
+            double s = 0;
+            if (!value(v) || !ParseNumber(v, s) || !IsFrameTime(s)) {
+                error = error.empty() ? "--frame-time needs seconds from " + Text(kMinFrameTime) + " to " + Text(kMaxFrameTime) : error;
+                return std::nullopt;
+            }
+            o.frameTime = static_cast<float>(s);
             o.frameTimeGiven = true;
         } else if (a == "--at") {
-            float t = 0;
-            if (!value(v) || !ParseNumber(v, t) || t < 0) { error = error.empty() ? "--at needs seconds" : error; return std::nullopt; }
-            o.at = t;
+            double t = 0;
+            if (!value(v) || !ParseNumber(v, t) || !IsAtSeconds(t)) {
+                error = error.empty() ? "--at needs seconds from 0 to " + Text(kMaxAtSeconds) : error;
+                return std::nullopt;
+            }
+            o.at = static_cast<float>(t);
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             const size_t x = v.find('x');
             if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
-                !ParseNumber(v.substr(x + 1), o.height) || o.width <= 0 || o.height <= 0) {
-                error = "--size needs WIDTHxHEIGHT";
+                !ParseNumber(v.substr(x + 1), o.height) || o.width <= 0 || o.height <= 0 || o.width > kMaxWindowSide ||
+                o.height > kMaxWindowSide) {
+                error = "--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxWindowSide);
                 return std::nullopt;
             }
         } else if (a == "--screenshot" || a == "--record" || a == "--replay" || a == "--report" ||
@@ -132,7 +184,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             else if (a == "--data-dir") o.dataDir = s;
             else if (a == "--assets") o.assetsDir = s;
             else {
-                if (s != "finale" && s != "dominos") {
+                if (s.empty() || !IsEndSegmentName(s)) {
                     error = "--end-segment takes finale or dominos";
                     return std::nullopt;
                 }
@@ -143,6 +195,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
     }
+    if (!CheckCombinations(o, given, error)) return std::nullopt;
     return o;
 }
 

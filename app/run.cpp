@@ -13,6 +13,7 @@
 #include "app/game_host.h"
 #include "app/input_log.h"
 #include "app/options.h"
+#include "app/run_limits.h"
 #include "app/state_hash.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input_backend.h"
@@ -57,6 +58,15 @@ StopRule MakeStopRule(const Options& o, bool headless) {
     // A headless run without any limit would never end: give it ten seconds.
     if (headless && r.frames < 0 && r.levels < 0 && !r.at) r.frames = 600;
     return r;
+}
+
+// A recording stops the run at the most a replay may hold, so what it wrote
+// can always be played back; said once, as the reason the run ended.
+bool RecordingFull(const Options& o, const InputLog& log) {
+    if (o.record.empty() || log.frames.size() < kMaxReplayFrames) return false;
+    eng::Log::Warn("recording: " + o.record + " holds the most frames a replay may (" +
+                   std::to_string(kMaxReplayFrames) + "); the run stops here");
+    return true;
 }
 
 void SnapshotPrefs(const eng::PreferenceStore& prefs, InputLog& log) {
@@ -133,15 +143,17 @@ int RunHeadless(const Options& opt, const HostPaths& paths) {
     if (AutoplaySession::Wanted(sessionOptions)) session = std::make_unique<AutoplaySession>(w, scripted, sessionOptions);
 
     const StopRule stop = MakeStopRule(effective, true);
+    // Frames are kept only when they are to be written: a long soak keeps nothing.
+    eng::InputBackend& liveInput = opt.record.empty() ? static_cast<eng::InputBackend&>(scripted) : recorder;
     int framesRun = 0;
     for (;;) {
         if (player) {
             if (player->Finished()) break;
             eng::RunFrame(w, player->NextFrameTime(), player.get());
         } else {
-            if (stop.Done(w, framesRun)) break;
+            if (stop.Done(w, framesRun) || RecordingFull(opt, log)) break;
             recorder.SetNextFrameTime(effective.frameTime);
-            eng::RunFrame(w, effective.frameTime, &recorder);
+            eng::RunFrame(w, effective.frameTime, &liveInput);
         }
         ++framesRun;
         if (session && !session->AfterFrame(error)) {
@@ -208,6 +220,7 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
     BotInputBackend botBackend(sdlInput, botInput);
     eng::InputBackend& liveInput = opt.autoplay ? static_cast<eng::InputBackend&>(botBackend) : sdlInput;
     RecordingInputBackend recorder(liveInput, log);
+    eng::InputBackend& frameInput = opt.record.empty() ? liveInput : static_cast<eng::InputBackend&>(recorder);
     std::unique_ptr<AutoplaySession> session;
     if (AutoplaySession::Wanted(opt)) session = std::make_unique<AutoplaySession>(w, botInput, opt);
 
@@ -216,7 +229,7 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
     bool paused = false;
     int framesRun = 0;
     int status = 0;
-    while (!stop.Done(w, framesRun)) {
+    while (!stop.Done(w, framesRun) && !RecordingFull(opt, log)) {
         const auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -227,7 +240,7 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
         renderSystem->SetDrawableSize(window->DrawableSize());
         if (session) session->SetDrawableSize(window->DrawableSize());
         recorder.SetNextFrameTime(dt);
-        eng::RunFrame(w, dt, &recorder);
+        eng::RunFrame(w, dt, &frameInput);
         ++framesRun;
         if (session && !session->AfterFrame(error)) {
             std::fprintf(stderr, "pipdash: %s\n", error.c_str());

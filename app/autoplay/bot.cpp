@@ -304,7 +304,13 @@ bool Bot::Chaos(const eng::ScreenView& view) {
     chaosCooldown_ -= 1.0f / 60.0f;
     if (chaosCooldown_ > 0.0f) return false;
     Release();
-    const glm::vec2 p(chaosRandom_.Range(0.0f, size.x - 1.0f), chaosRandom_.Range(0.0f, size.y - 1.0f));
+    // One draw per statement: the order in which a call's arguments are
+    // evaluated is the compiler's choice (g++ and clang differ), and two
+    // draws in one call would make the release and the sanitizer build tap
+    // different places from the same seed.
+    const float x = chaosRandom_.Range(0.0f, size.x - 1.0f);
+    const float y = chaosRandom_.Range(0.0f, size.y - 1.0f);
+    const glm::vec2 p(x, y);
     if (chaosRandom_.Range(0, 2) == 0) {
         Tap(p);
         chaosCooldown_ = chaosRandom_.Range(0.5f, 4.0f);
@@ -314,7 +320,9 @@ bool Bot::Chaos(const eng::ScreenView& view) {
     pointer_ = p;
     held_ = true;
     chaosFrames_ = chaosRandom_.Range(5, 40);
-    chaosVelocity_ = glm::vec2(chaosRandom_.Range(-30.0f, 30.0f), chaosRandom_.Range(-10.0f, 10.0f));
+    const float vx = chaosRandom_.Range(-30.0f, 30.0f);
+    const float vy = chaosRandom_.Range(-10.0f, 10.0f);
+    chaosVelocity_ = glm::vec2(vx, vy);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "app/autoplay/run_report.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -38,7 +40,11 @@ bool RunReport::Write(const std::string& path, std::string& error) const {
         out << ToJson();
         out.flush();
         if (!out) {
-            error = "cannot write report " + temp;
+            // Named by the path asked for: the temporary is ours, not the caller's.
+            const int why = errno;
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            error = "cannot write report " + path + (why != 0 ? std::string(": ") + std::strerror(why) : std::string());
             return false;
         }
     }

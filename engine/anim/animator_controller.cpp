@@ -1,9 +1,9 @@
 #include "engine/anim/animator_controller.h"
 
-#include <fstream>
 
 #include "engine/data/asset_library.h"
 #include "engine/data/data_error.h"
+#include "engine/data/json_file.h"
 
 namespace eng {
 
@@ -35,7 +35,7 @@ std::string Text(const Json& j, const char* key, const std::string& where, bool 
 float Number(const Json& j, const char* key, float fallback, const std::string& where) {
     if (!j.contains(key)) return fallback;
     if (!j.at(key).is_number()) throw DataError(where + ": \"" + key + "\" must be a number");
-    return j.at(key).get<float>();
+    return JsonFloat(j.at(key));
 }
 
 AnimatorTransition ReadTransition(const Json& j, const std::string& where) {
@@ -110,10 +110,8 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(const Json& j) {
 void RegisterAnimatorControllerLoader(AssetLibrary& library) {
     library.RegisterLoader<AnimatorController>("animator", [](const std::string& path, const Json& entry) {
         if (path.empty()) return ParseAnimatorController(entry);
-        std::ifstream in(path);
-        if (!in) throw DataError("cannot open animator controller " + path);
-        Json j = Json::parse(in, nullptr, false);
-        if (j.is_discarded()) throw DataError("animator controller " + path + " is not valid JSON");
+        // Read like every data file: located errors, nesting checked first.
+        const Json j = ReadJsonFile(path);
         try {
             return ParseAnimatorController(j);
         } catch (DataError& e) {

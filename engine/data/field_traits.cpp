@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/data/json_file.h"
 #include "engine/data/layer_names.h"
 #include "engine/data/registry.h"
 
@@ -47,7 +48,7 @@ namespace {
 
 float Number(const Json& j, const char* expected) {
     if (!j.is_number()) ThrowExpected(expected, j);
-    return j.get<float>();
+    return JsonFloat(j);
 }
 
 template <int N>

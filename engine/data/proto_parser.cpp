@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/data/data_error.h"
 #include "engine/data/field_traits.h"
+#include "engine/data/json_file.h"
 #include "engine/data/layer_names.h"
 #include "engine/data/registry.h"
 #include "engine/data/template.h"
@@ -31,7 +32,7 @@ std::string FieldList(const TypeInfo& t) {
 glm::vec3 Vec3(const Json& j) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
         data_detail::ThrowExpected("a list of 3 numbers", j);
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return {JsonFloat(j[0]), JsonFloat(j[1]), JsonFloat(j[2])};
 }
 
 } // namespace
@@ -188,7 +189,7 @@ void ProtoParser::ApplyTransform(const Json& j, ProtoNode& node) {
         try {
             if (k == "position") node.position = Vec3(it.value());
             else if (k == "rotation") node.rotation = EulerToQuat(Vec3(it.value()));
-            else if (k == "scale") node.scale = it.value().is_number() ? glm::vec3(it.value().get<float>()) : Vec3(it.value());
+            else if (k == "scale") node.scale = it.value().is_number() ? glm::vec3(JsonFloat(it.value())) : Vec3(it.value());
             else throw DataError("unknown key");
         } catch (DataError& e) {
             Fail(index, "transform." + k, e.detail());

@@ -114,6 +114,12 @@ public:
 
     template <class M>
     TypeBuilder& Field(std::string name, M T::*member);
+    // A field whose value, once read, must pass `check`: it answers "" for a
+    // good value, else what is wrong, which stops the load as a located error
+    // (for values the type's own reading cannot refuse: a level below 1, a
+    // mesh name nothing draws).
+    template <class M, class Check>
+    TypeBuilder& Field(std::string name, M T::*member, Check check);
 
     TypeBuilder& Operation(std::string name, void (T::*fn)()) {
         info_.operations.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
@@ -143,6 +149,7 @@ struct Registration {
 
 } // namespace eng
 
+#include "engine/data/data_error.h"
 #include "engine/data/field_traits.h"
 
 namespace eng {
@@ -163,6 +170,27 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member) {
     };
     info_.fields.push_back(std::move(f));
     return *this;
+}
+
+template <class T>
+template <class M, class Check>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member, Check check) {
+    Field(std::move(name), member);
+    auto read = std::move(info_.fields.back().read);
+    info_.fields.back().read = [read = std::move(read), member, check](Component& c, const Json& j, LoadContext& ctx) {
+        read(c, j, ctx);
+        if (std::string wrong = check(static_cast<const T&>(c).*member); !wrong.empty()) throw DataError(wrong);
+    };
+    return *this;
+}
+
+// The check of an integer field that must lie from `least` to `most`.
+inline auto InRange(int least, int most) {
+    return [least, most](int v) {
+        return v >= least && v <= most ? std::string()
+                                       : "must be from " + std::to_string(least) + " to " + std::to_string(most) +
+                                             ", not " + std::to_string(v);
+    };
 }
 } // namespace eng
 

@@ -1,8 +1,11 @@
 #include "engine/platform/build_settings.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/core/json_nesting.h"
 
 namespace eng {
 using nlohmann::json;
@@ -38,6 +41,10 @@ std::string BuildSettings::RateUrl() const {
 
 BuildSettingsResult ParseBuildSettings(const std::string& text, const std::string& source) {
     BuildSettingsResult result;
+    if (auto deep = FindJsonNestingBeyond(text)) {
+        result.error = source + ": " + deep->Describe();
+        return result;
+    }
     json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
         result.error = source + ": not valid JSON";
@@ -82,6 +89,12 @@ BuildSettingsResult ParseBuildSettings(const std::string& text, const std::strin
 }
 
 BuildSettingsResult LoadBuildSettings(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        BuildSettingsResult result;
+        result.error = path + ": not a regular file";
+        return result;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         BuildSettingsResult result;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 
 #include "engine/core/log.h"
 
@@ -36,16 +37,35 @@ void EventLog::Fail(const std::string& what) {
     Log::Warn("event log: " + what + " " + path_ + ": " + std::strerror(errno) + "; events are dropped");
 }
 
+// A write cut short (a full disk, a kill) leaves a last line without its end;
+// the next event written straight after it would make one unparsable line of
+// two. The torn piece gets its line end, so it stays one bad line and every
+// complete event before and after it still parses.
+void EventLog::EndTornLine() {
+    struct stat st {};
+    // Only a file has a tail to mend; a device (or /dev/full in tests) has none.
+    if (::fstat(::fileno(file_), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
+    if (std::fseek(file_, -1, SEEK_END) != 0) return;
+    const int last = std::fgetc(file_);
+    // C asks for a seek between reading and writing a stream.
+    std::fseek(file_, 0, SEEK_END);
+    if (last == EOF || last == '\n') return;
+    Log::Warn("event log: " + path_ + " ended in a torn line; new events start on the next line");
+    std::fputc('\n', file_);
+    std::fflush(file_);
+}
+
 bool EventLog::Append(const nlohmann::ordered_json& fields) {
     if (path_.empty()) return false;
     // Opened on first use and again after a failure, so a folder that appears
     // later (or a disk that frees up) starts receiving events.
     if (!file_) {
-        file_ = std::fopen(path_.c_str(), "a");
+        file_ = std::fopen(path_.c_str(), "a+");
         if (!file_) {
             Fail("cannot open");
             return false;
         }
+        EndTornLine();
     }
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["time"] = UtcNow();

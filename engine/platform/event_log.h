@@ -1,6 +1,7 @@
 #pragma once
 // An append-only file of events, one JSON object per line, each line flushed
-// as it is written so a crash loses at most the event being written.
+// as it is written so a crash loses at most the event being written. A torn
+// last line left by such a crash is ended before the first new event.
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,6 +27,7 @@ public:
 
 private:
     void Fail(const std::string& what);
+    void EndTornLine();
 
     std::string path_;
     std::FILE* file_ = nullptr;

@@ -32,7 +32,7 @@ float Number(const json& obj, const std::string& key, const std::string& where, 
     if (!obj.contains(key)) throw DataError(where + "." + key + " is missing");
     const json& v = obj[key];
     if (!v.is_number()) throw DataError(where + "." + key + " must be a number, not " + v.dump());
-    const float f = v.get<float>();
+    const float f = JsonFloat(v);
     if (f < min || f > max)
         throw DataError(where + "." + key + " must be between " + std::to_string(min) + " and " + std::to_string(max) +
                         ", not " + v.dump());
@@ -67,7 +67,7 @@ Color ReadColour(const json& v, const std::string& where) {
         if (!v.is_array() || (v.size() != 3 && v.size() != 4)) throw DataError(expected);
         for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) throw DataError(expected);
-            c[i] = v[i].get<float>();
+            c[i] = JsonFloat(v[i]);
         }
     }
     return {c[0], c[1], c[2], c[3]};

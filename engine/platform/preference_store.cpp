@@ -3,13 +3,15 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
+#include "engine/core/json_nesting.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 
@@ -20,28 +22,56 @@ using nlohmann::json;
 namespace {
 
 // Reads the whole file; answers false with a reason when it exists but cannot
-// be read (a missing file is not an error: it is a fresh install).
+// be read, is not a regular file or is larger than the store ever writes (a
+// missing file is not an error: it is a fresh install). A FIFO would block an
+// ordinary open for ever and a link to a device could feed it without end, so
+// the file is opened without blocking and checked before a byte is read.
 bool ReadWholeFile(const std::string& path, std::string& out, bool& missing, std::string& reason) {
     missing = false;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        missing = !ec;
-        if (ec) reason = "cannot be checked: " + ec.message();
-        return !ec;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // A folder that could not be made (a file in its place) holds no store either.
+        missing = errno == ENOENT || errno == ENOTDIR;
+        if (!missing) reason = std::string("cannot be read: ") + std::strerror(errno);
+        return missing;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = std::string("cannot be read: ") + std::strerror(errno);
-        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) reason = std::string("cannot be checked: ") + std::strerror(errno);
+    else if (!S_ISREG(st.st_mode)) reason = "is not a regular file", ok = false;
+    else if (static_cast<uint64_t>(st.st_size) > PreferenceStore::kMaxFileBytes)
+        reason = "is larger than " + std::to_string(PreferenceStore::kMaxFileBytes) + " bytes", ok = false;
+    // Counted again while reading: a file that grows under us still stops at the limit.
+    std::string text;
+    char buffer[16384];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            reason = std::string("cannot be read: ") + std::strerror(errno);
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if (text.size() + static_cast<size_t>(n) > PreferenceStore::kMaxFileBytes) {
+            reason = "is larger than " + std::to_string(PreferenceStore::kMaxFileBytes) + " bytes";
+            ok = false;
+        } else {
+            text.append(buffer, static_cast<size_t>(n));
+        }
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        reason = "cannot be read";
-        return false;
+    ::close(fd);
+    if (ok) out = std::move(text);
+    return ok;
+}
+
+// The text written for the given values, exactly as Save writes it.
+std::string Serialise(const std::map<std::string, std::variant<int32_t, std::string>>& values) {
+    json root = json::object();
+    for (auto& [key, value] : values) {
+        if (auto* i = std::get_if<int32_t>(&value)) root[key] = *i;
+        else root[key] = std::get<std::string>(value);
     }
-    out = buffer.str();
-    return true;
+    return root.dump(2) + "\n";
 }
 
 std::string Timestamp() {
@@ -90,14 +120,18 @@ void PreferenceStore::Load() {
         return;
     }
     if (missing) return;
-
+    // Set aside, not parsed: the parser and the copy below recurse per level.
+    if (auto deep = FindJsonNestingBeyond(text)) {
+        SetAside("is " + deep->Describe());
+        return;
+    }
     json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
-        SetAside(text.empty() ? "it is empty" : "it is not valid JSON");
+        SetAside(text.empty() ? "is empty" : "is not valid JSON");
         return;
     }
     if (!root.is_object()) {
-        SetAside("its top level is not an object");
+        SetAside("has a top level that is not an object");
         return;
     }
     std::map<std::string, Value> loaded;
@@ -110,7 +144,7 @@ void PreferenceStore::Load() {
         } else if (value.is_string()) {
             loaded[key] = value.get<std::string>();
         } else {
-            SetAside("key \"" + key + "\" holds a " + value.type_name() + ", not an integer or a string");
+            SetAside("has key \"" + key + "\" holding a " + value.type_name() + ", not an integer or a string");
             return;
         }
     }
@@ -134,14 +168,11 @@ void PreferenceStore::SetAside(const std::string& reason) {
     }
 }
 
-void PreferenceStore::Save() {
+void PreferenceStore::Save() { Save(Serialise(values_)); }
+
+void PreferenceStore::Save(const std::string& text) {
     if (path_.empty()) return; // never opened: a store for tests that lives in memory
-    json root = json::object();
-    for (auto& [key, value] : values_) {
-        if (auto* i = std::get_if<int32_t>(&value)) root[key] = *i;
-        else root[key] = std::get<std::string>(value);
-    }
-    std::string error = WriteFileAtomically(path_, root.dump(2) + "\n");
+    std::string error = WriteFileAtomically(path_, text);
     if (error.empty()) {
         persistent_ = true;
         return;
@@ -173,8 +204,18 @@ void PreferenceStore::Set(const std::string& key, Value value) {
     auto it = values_.find(key);
     // An unchanged value is already on disk unless an earlier write failed.
     if (it != values_.end() && it->second == value && persistent_) return;
-    values_[key] = std::move(value);
-    Save();
+    // A file over the limit would be set aside by the next start, taking every
+    // other value with it: refuse the one value instead, keeping the old one.
+    auto next = values_;
+    next[key] = value;
+    std::string text = Serialise(next);
+    if (text.size() > kMaxFileBytes) {
+        Log::Warn("preference store: the value for \"" + key + "\" would make " + path_ + " larger than " +
+                  std::to_string(kMaxFileBytes) + " bytes; it is not stored");
+        return;
+    }
+    values_ = std::move(next);
+    Save(text);
 }
 
 void PreferenceStore::SetInt(const std::string& key, int32_t value) { Set(key, value); }

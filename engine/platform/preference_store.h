@@ -3,10 +3,13 @@
 // in one JSON file in the save folder and written at once on every change.
 //
 // Values keep their type: GetString on an integer (or GetInt on a string)
-// answers the default. A damaged file is set aside under another name and the
-// store starts empty; a folder that cannot be written keeps values in memory.
-// Either is said once in the log and never stops the game. A store that was
+// answers the default. A damaged file (not valid JSON, nested too deeply, not
+// a regular file, or larger than kMaxFileBytes) is set aside under another
+// name and the store starts empty; a value that would make the file larger
+// than that is refused, keeping the one before; a folder that cannot be
+// written keeps values in memory. Each is said once in the log and never stops the game. A store that was
 // never opened lives in memory only, which is what tests of game code want.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,6 +20,9 @@ namespace eng {
 class PreferenceStore {
 public:
     static constexpr const char* kFileName = "prefs.json";
+    // The game stores a handful of short values; a file a thousand times
+    // their size was not written by it.
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
 
     // Reads folder/prefs.json, creating the folder when missing. Replaces
     // whatever the store held before.
@@ -42,6 +48,7 @@ private:
     void Load();
     void SetAside(const std::string& reason);
     void Save();
+    void Save(const std::string& text); // text: Serialise of values_
 
     std::map<std::string, Value> values_;
     std::string path_;

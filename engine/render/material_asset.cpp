@@ -2,6 +2,7 @@
 
 #include "engine/data/asset_library.h"
 #include "engine/data/data_error.h"
+#include "engine/data/json_file.h"
 
 namespace eng {
 namespace {
@@ -32,7 +33,7 @@ glm::vec4 ReadColor(const nlohmann::json& j, const char* key) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw DataError(what());
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) throw DataError(what());
-        c[int(i)] = j[i].get<float>();
+        c[int(i)] = JsonFloat(j[i]);
     }
     return c;
 }

@@ -1,12 +1,12 @@
 #include "engine/render/mesh_asset.h"
 
-#include <fstream>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/math.h"
 #include "engine/data/asset_library.h"
 #include "engine/data/data_error.h"
+#include "engine/data/json_file.h"
 #include "engine/render/mesh_gen.h"
 #include "engine/render/primitive_meshes.h"
 
@@ -24,7 +24,7 @@ glm::vec<N, float> Vec(const Json& j, const char* key, glm::vec<N, float> fallba
     glm::vec<N, float> out = fallback;
     for (size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) throw DataError(std::string("mesh \"") + key + "\" must hold numbers");
-        out[int(i)] = v[i].get<float>();
+        out[int(i)] = JsonFloat(v[i]);
     }
     return out;
 }
@@ -32,7 +32,7 @@ glm::vec<N, float> Vec(const Json& j, const char* key, glm::vec<N, float> fallba
 float Number(const Json& j, const char* key, float fallback) {
     if (!j.contains(key)) return fallback;
     if (!j.at(key).is_number()) throw DataError(std::string("mesh \"") + key + "\" must be a number");
-    return j.at(key).get<float>();
+    return JsonFloat(j.at(key));
 }
 
 std::vector<float> Numbers(const Json& j, const char* key, size_t groupOf) {
@@ -45,7 +45,7 @@ std::vector<float> Numbers(const Json& j, const char* key, size_t groupOf) {
     out.reserve(v.size());
     for (const Json& n : v) {
         if (!n.is_number()) throw DataError(std::string("mesh \"") + key + "\" must hold numbers");
-        out.push_back(n.get<float>());
+        out.push_back(JsonFloat(n));
     }
     return out;
 }
@@ -131,10 +131,8 @@ std::shared_ptr<MeshAsset> ParseMeshAsset(const Json& j) {
 void RegisterMeshLoader(AssetLibrary& library) {
     library.RegisterLoader<MeshAsset>("mesh", [](const std::string& path, const Json& entry) {
         if (path.empty()) return ParseMeshAsset(entry);
-        std::ifstream in(path);
-        if (!in) throw DataError("cannot open mesh " + path);
-        Json j = Json::parse(in, nullptr, false);
-        if (j.is_discarded()) throw DataError("mesh " + path + " is not valid JSON");
+        // Read like every data file: located errors, nesting checked first.
+        const Json j = ReadJsonFile(path);
         try {
             return ParseMeshAsset(j);
         } catch (DataError& e) {

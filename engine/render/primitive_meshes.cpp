@@ -6,7 +6,15 @@
 
 namespace eng {
 
+bool IsPrimitiveName(std::string_view name) {
+    for (std::string_view known : {"Box", "Cube", "Plane", "Quad", "Cylinder", "Cone", "Sphere", "Capsule", "RoundedBox",
+                                   "Wedge"})
+        if (name == known) return true;
+    return false;
+}
+
 bool MakePrimitive(std::string_view name, MeshData& mesh) {
+    if (!IsPrimitiveName(name)) return false;
     // Facet counts are low on purpose: the game's look is low-poly, and a
     // software rasteriser pays for every vertex of every instance.
     if (name == "Box" || name == "Cube") mesh = MakeBox();
@@ -22,8 +30,7 @@ bool MakePrimitive(std::string_view name, MeshData& mesh) {
     else if (name == "Sphere") mesh = MakeSphere(2);
     else if (name == "Capsule") mesh = MakeCapsule(12, 3, 0.5f, 2.0f);
     else if (name == "RoundedBox") mesh = MakeRoundedBox(glm::vec3(1.0f), 0.1f, 2);
-    else if (name == "Wedge") mesh = MakeWedge();
-    else return false;
+    else mesh = MakeWedge();
     return true;
 }
 

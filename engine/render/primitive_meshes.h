@@ -13,5 +13,7 @@ namespace eng {
 
 // False (and mesh left alone) for an unknown name.
 bool MakePrimitive(std::string_view name, MeshData& mesh);
+// Whether MakePrimitive knows the name; cheap, for checking data at load.
+bool IsPrimitiveName(std::string_view name);
 
 } // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/data/registry.h"
 #include "engine/render/material_asset.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_meshes.h"
 #include "engine/render/post_process.h"
 #include "engine/render/scene_environment.h"
 #include "engine/render/text_mesh.h"
@@ -50,7 +51,12 @@ ENG_REGISTER_COMPONENT(MeshRenderer, 0) {
     material.write = [](const Component& c, SaveContext&) {
         return WriteMaterial(static_cast<const MeshRenderer&>(c).material);
     };
-    type.Field("mesh", &MeshRenderer::mesh)
+    // Checked here, not when first drawn, so a misspelt mesh stops headless
+    // runs as it stops windowed ones.
+    auto knownMesh = [](const std::string& name) {
+        return IsPrimitiveName(name) ? std::string() : "unknown mesh \"" + name + "\" (not a primitive shape)";
+    };
+    type.Field("mesh", &MeshRenderer::mesh, knownMesh)
         .Field("meshAsset", &MeshRenderer::meshAsset)
         .Custom(std::move(material))
         .Field("castShadow", &MeshRenderer::castShadow);

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/data/asset_library.h"
 #include "engine/data/data_error.h"
+#include "engine/data/json_file.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/sprite_factory.h"
 
@@ -19,12 +21,22 @@ constexpr ShapeName kShapes[] = {{"RoundedRect", SpriteShape::RoundedRect}, {"Ci
                                  {"Ring", SpriteShape::Ring},               {"Pip", SpriteShape::Pip},
                                  {"Triangle", SpriteShape::Triangle},       {"Star", SpriteShape::Star}};
 
+constexpr int kMaxSpriteSide = 2048;
+constexpr int kMaxStarPoints = 32;
+
 template <class T>
 T Number(const nlohmann::json& entry, const char* key, T fallback) {
     if (!entry.contains(key)) return fallback;
     const auto& v = entry.at(key);
     if (!v.is_number()) throw DataError(std::string("sprite \"") + key + "\" must be a number");
-    return v.get<T>();
+    if constexpr (std::is_integral_v<T>) {
+        // Converting 1e300 to an integer is undefined; a size that large is refused below anyway.
+        if (!v.is_number_integer() || v.get<long long>() < -1000000 || v.get<long long>() > 1000000)
+            throw DataError(std::string("sprite \"") + key + "\" must be a whole number from -1000000 to 1000000");
+        return static_cast<T>(v.get<long long>());
+    } else {
+        return static_cast<T>(JsonFloat(v));
+    }
 }
 
 int HexDigit(char c) {
@@ -82,8 +94,14 @@ std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& path, const nlohmann:
         d.thickness = Number(entry, "thickness", d.thickness);
         d.points = Number(entry, "points", d.points);
         d.innerRatio = Number(entry, "innerRatio", d.innerRatio);
-        if (d.width <= 0 || d.height <= 0 || d.width > 4096 || d.height > 4096)
-            throw DataError("sprite width and height must be 1 to 4096");
+        // Shapes are drawn pixel by pixel at load, a star's every pixel
+        // against each of its edges: these bounds keep the worst one a
+        // fraction of a second (the game's largest is 512 pixels, 14 points)
+        // where a hostile manifest could otherwise stall the start for minutes.
+        if (d.width <= 0 || d.height <= 0 || d.width > kMaxSpriteSide || d.height > kMaxSpriteSide)
+            throw DataError("sprite width and height must be 1 to " + std::to_string(kMaxSpriteSide));
+        if (d.shape == SpriteShape::Star && (d.points < 3 || d.points > kMaxStarPoints))
+            throw DataError("a star's \"points\" must be 3 to " + std::to_string(kMaxStarPoints));
         sprite = SpriteFactory::Make(d, name);
         // A shape of its own colour, for widgets that swap pictures rather
         // than tints (a switch's on and off faces).
@@ -95,7 +113,7 @@ std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& path, const nlohmann:
             throw DataError("sprite \"border\" must be four numbers: left, bottom, right, top");
         for (int i = 0; i < 4; ++i) {
             if (!b[i].is_number()) throw DataError("sprite \"border\" must be four numbers: left, bottom, right, top");
-            sprite->border[i] = b[i].get<float>();
+            sprite->border[i] = JsonFloat(b[i]);
         }
     }
     return sprite;

@@ -3,7 +3,8 @@
 //
 //   "promo": {"kind": "video", "file": "video/promo_spin.mp4"}
 //
-// The file is decoded when a VideoPlayer shows it; loading only finds it.
+// Loading opens the file and decodes its first frame (a file the decoder
+// cannot read stops the load); a VideoPlayer decodes the rest as it shows it.
 #include <memory>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace eng {
 class AssetLibrary;
 struct VideoClip;
 
-// Throws DataError when the entry names no file.
+// Throws DataError when the entry names no file or the file cannot be decoded.
 std::shared_ptr<VideoClip> LoadVideoAsset(const std::string& path, const nlohmann::json& entry);
 void RegisterVideoLoader(AssetLibrary& library);
 

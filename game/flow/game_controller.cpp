@@ -136,7 +136,7 @@ ENG_REGISTER_COMPONENT(GameController, 0) {
         .Field("DeathVFx", &GameController::DeathVFx)
         .Field("player", &GameController::player)
         .Field("ragdoll", &GameController::ragdoll)
-        .Field("currentLevel", &GameController::currentLevel)
+        .Field("currentLevel", &GameController::currentLevel, eng::InRange(1, GameController::kMaxLevel))
         .Field("camIntro", &GameController::camIntro)
         .Field("camGameplay", &GameController::camGameplay)
         .Field("isGameStarted", &GameController::isGameStarted)

@@ -30,6 +30,17 @@ std::string Scene(const std::string& objects) { return R"({"objects": [)" + obje
 
 const std::string kSceneFile = "{root}/scenes/main.json: ";
 
+// A template whose objects nest `depth` deep: the outer object and its
+// children list, then two levels per nested object.
+const std::string kDeepHead = R"({"name": "Deep", "children": [)";
+const std::string kChild = R"({"name": "n", "children": [)";
+std::string DeepChildren(size_t depth) {
+    std::string text = kDeepHead;
+    for (size_t i = 0; i < depth; ++i) text += kChild;
+    for (size_t i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
 const std::vector<BadCase>& Cases() {
     static const std::vector<BadCase> cases = {
         {"MalformedJson",
@@ -112,6 +123,21 @@ const std::vector<BadCase>& Cases() {
         {"BadTransform",
          {{"scenes/main.json", Scene(R"({"name": "A", "transform": {"position": [1, 2]}})")}},
          kSceneFile + "object \"/A\", field \"transform.position\": expected a list of 3 numbers, got a list of 2"},
+        {"FloatPastItsRange",
+         {{"scenes/main.json", Scene(R"({"name": "A", "components": [{"type": "Kinds", "f": 1e300}]})")}},
+         kSceneFile + "object \"/A\", field \"Kinds.f\": number 1e+300 is beyond the range of a float"},
+        {"VectorPastFloatRange",
+         {{"scenes/main.json", Scene(R"({"name": "A", "components": [{"type": "Kinds", "v3": [0, -1e39, 0]}]})")}},
+         kSceneFile + "object \"/A\", field \"Kinds.v3\": number -1e+39 is beyond the range of a float"},
+        {"PositionPastFloatRange",
+         {{"scenes/main.json", Scene(R"({"name": "A", "transform": {"position": [1e300, 0, 0]}})")}},
+         kSceneFile + "object \"/A\", field \"transform.position\": number 1e+300 is beyond the range of a float"},
+        // 100,000 objects each inside the one before: refused before the
+        // loader (which recurses per object) or the parser sees it.
+        {"TemplateNestedTooDeeply",
+         {{"templates/Deep.json", DeepChildren(100000)}, {"scenes/main.json", Scene(R"({"template": "Deep"})")}},
+         "{root}/templates/Deep.json: nested deeper than 64 levels at line 1, column " +
+             std::to_string(kDeepHead.size() + 31 * kChild.size() + 1)},
         {"MalformedManifest",
          {{"manifest.json", R"({"assets": {"tap": {"file": "sounds/tap.wav"}}})"},
           {"scenes/main.json", Scene(R"({"name": "A"})")}},

@@ -56,6 +56,43 @@ TEST(EventLog, HoldsExactlyTheLinesSentInOrder) {
     EXPECT_EQ(ReadLines(folder.Read(eng::EventLog::kFileName)).size(), 7u);
 }
 
+// What an earlier run left, and the lines the file must hold once the next
+// run has written one event: a torn tail keeps its own line, a whole one gets
+// no blank line after it, and only a torn tail is said in the log.
+TEST(EventLog, TheNextRunStartsOnANewLineWhateverTheLastOneLeft) {
+    struct Case {
+        const char* name;
+        std::string left;
+        std::vector<std::string> before; // the lines kept, in order, before the new event
+        bool told;
+    };
+    const Case cases[] = {
+        {"torn last line", "{\"event\": \"a\"}\n{\"event\": \"b", {"{\"event\": \"a\"}", "{\"event\": \"b"}, true},
+        {"a single torn line", "{\"ev", {"{\"ev"}, true},
+        {"whole last line", "{\"event\": \"a\"}\n", {"{\"event\": \"a\"}"}, false},
+        {"empty file", "", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.Write(eng::EventLog::kFileName, c.left);
+        eng::LogCapture capture;
+        {
+            eng::EventLog log(folder.File(eng::EventLog::kFileName));
+            ASSERT_TRUE(log.Append({{"event", "next run"}}));
+            ASSERT_TRUE(log.Append({{"event", "and on"}}));
+        }
+        std::vector<std::string> lines;
+        std::istringstream in(folder.Read(eng::EventLog::kFileName));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), c.before.size() + 2);
+        for (size_t i = 0; i < c.before.size(); ++i) EXPECT_EQ(lines[i], c.before[i]);
+        EXPECT_EQ(json::parse(lines[c.before.size()]).at("event"), "next run");
+        EXPECT_EQ(json::parse(lines[c.before.size() + 1]).at("event"), "and on");
+        EXPECT_EQ(capture.Lines().size(), c.told ? 1u : 0u);
+    }
+}
+
 TEST(EventLog, FailingWritesAreToldOnceAndChangeNothingElse) {
     eng::LogCapture capture;
     // /dev/full accepts the open and fails every flush with "no space".

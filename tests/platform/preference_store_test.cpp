@@ -111,8 +111,40 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"NestedObject", "{\"Last_Level\": {\"value\": 3}}"},
                       BadFile{"IntegerBeyond32Bits", "{\"Last_Level\": 4294967296}"},
                       BadFile{"ArrayRoot", "[1, 2, 3]"},
-                      BadFile{"StringRoot", "\"Last_Level\""}),
+                      BadFile{"StringRoot", "\"Last_Level\""},
+                      // Valid JSON, but deeper than any reader may recurse.
+                      BadFile{"NestedTooDeeply", "{\"Last_Level\": 3, \"x\": " + std::string(100000, '[') +
+                                                     std::string(100000, ']') + "}"},
+                      // Valid JSON one byte past the most the store writes.
+                      BadFile{"OneByteOverTheLimit",
+                              "{\"score\":\"" + std::string(PreferenceStore::kMaxFileBytes - 11, '9') + "\"}"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+TEST(PreferenceStore, AFileAtTheLimitIsReadAndAValuePastItIsRefusedKeepingTheOldOne) {
+    TempFolder folder;
+    // {"score":"999...9"} of exactly the limit: the largest file the store takes.
+    const std::string atLimit(PreferenceStore::kMaxFileBytes - 12, '9');
+    folder.Write("prefs.json", "{\"score\":\"" + atLimit + "\"}");
+    ASSERT_EQ(fs::file_size(folder.File("prefs.json")), PreferenceStore::kMaxFileBytes);
+    LogCapture log;
+    PreferenceStore store;
+    store.Open(folder.Path());
+    EXPECT_EQ(store.GetString("score"), atLimit);
+    EXPECT_TRUE(log.Lines().empty());
+
+    store.SetString("score", "12.5");
+    store.SetInt("Last_Level", 3);
+    store.SetString("score", std::string(PreferenceStore::kMaxFileBytes, '1'));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("\"score\""), std::string::npos);
+    EXPECT_NE(log.Lines()[0].find("not stored"), std::string::npos);
+    EXPECT_EQ(store.GetString("score"), "12.5");
+    PreferenceStore again;
+    again.Open(folder.Path());
+    EXPECT_EQ(again.GetString("score"), "12.5");
+    EXPECT_EQ(again.GetInt("Last_Level"), 3);
+    EXPECT_TRUE(DamagedCopies(folder).empty());
+}
 
 TEST(PreferenceStore, SecondDamageKeepsTheFirstCopy) {
     TempFolder folder;

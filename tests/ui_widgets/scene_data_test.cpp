@@ -103,6 +103,12 @@ TEST(UiSceneData, BadSpriteEntriesSayWhatIsWrong) {
         {R"({"kind": "sprite", "shape": "Circle", "width": 0})", "width and height"},
         {R"({"kind": "sprite", "shape": "Star", "points": "five"})", "\"points\" must be a number"},
         {R"({"kind": "sprite", "shape": "Pip", "border": [1, 2]})", "four numbers"},
+        // Hostile sizes: each would take the start for seconds or be undefined to convert.
+        {R"({"kind": "sprite", "shape": "Circle", "width": 2049, "height": 64})", "width and height must be 1 to 2048"},
+        {R"({"kind": "sprite", "shape": "Star", "points": 33})", "a star's \"points\" must be 3 to 32"},
+        {R"({"kind": "sprite", "shape": "Circle", "width": 1e300})", "\"width\" must be a whole number"},
+        {R"({"kind": "sprite", "shape": "RoundedRect", "radius": 1e300})", "beyond the range of a float"},
+        {R"({"kind": "sprite", "shape": "Pip", "border": [0, 0, 1e300, 0]})", "beyond the range of a float"},
         {R"({"kind": "sprite", "shape": "Circle", "color": "#12345"})", "\"color\" must be"},
         {R"({"kind": "sprite", "shape": "Circle", "color": [1, 0, 0]})", "\"color\" must be"},
         {R"({"kind": "sprite", "shape": "Circle", "color": "#GG0000"})", "\"color\" must be"},
