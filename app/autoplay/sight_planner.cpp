@@ -34,6 +34,9 @@ constexpr float kMostDrift = 0.6f;
 // How far above a floor's top face the feet may be and still stand on it.
 constexpr float kFloorSlack = 0.35f;
 constexpr int kMostReachLanes = 10;
+// Where a thing that works the way ahead stands: on the track, not above the arch.
+constexpr float kWayHalfWidth = 4.0f;
+constexpr float kWayHeight = 4.0f;
 // The height band, above its feet, that the runner's body sweeps: what
 // stands in it blocks the way; what lies below is stepped over.
 constexpr float kBodyLow = 0.45f;
@@ -73,6 +76,28 @@ Kind KindOfTag(std::string_view tag, bool& known) {
     if (tag == "BlueButton" || tag == "RedButton" || tag == "RedGB" || tag == "BlueGB") return Kind::Key;
     known = false;
     return Kind::Reward;
+}
+
+// What a player knows the game's things by when nothing drawn carries their
+// tag: a button is a cap on a base, ice a cube in its block, fire the flame
+// over a brazier. The group is the whole thing (the cap's holder, the cube's).
+bool KnownByLook(const eng::SeenObject& o, Kind& kind, uint64_t& group) {
+    if (o.name == "Cap" && o.parentId != 0) {
+        kind = Kind::Key;
+        group = o.parentId;
+        return true;
+    }
+    if (o.name == "Cube" && o.parent == "Block" && o.grandparentId != 0) {
+        kind = Kind::Reward;
+        group = o.grandparentId;
+        return true;
+    }
+    if (o.parent == "Fire" && o.grandparentId != 0) {
+        kind = Kind::Burn;
+        group = o.grandparentId;
+        return true;
+    }
+    return false;
 }
 
 float MoveCost(int slice, int lanes) {
@@ -209,6 +234,9 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
     for (const eng::SeenObject& o : view.objects) {
         bool known = false;
         Kind kind = KindOfTag(o.thingTag, known);
+        uint64_t group = o.thingId;
+        // Things whose tag sits on an unseen trigger are told by their parts.
+        if (!known) known = KnownByLook(o, kind, group);
         // A steep floor is a bridge drawn up: it shuts the way.
         const bool raised = o.layer == ground && [&] {
             const float len = glm::length(o.halfAxes[1]);
@@ -225,9 +253,18 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
                 kind = Kind::Hazard;
             }
         }
-        if (kind == Kind::Hazard || raised) blockerColours.push_back(glm::vec3(o.color));
+        // What works a way across the track ahead (a swing bridge's arm, a
+        // gate's door) shows the colour of the button that works it.
+        bool acrossTheWay = false;
+        if (!known && o.thingTag == "Untagged" && o.layer != ground) {
+            float along = 0.0f, across = 0.0f;
+            slicePlace(o.center, along, across);
+            acrossTheWay = along > 0.0f && along < kSliceLength * kSlices && std::fabs(across) < kWayHalfWidth &&
+                           o.center.y - runner.feet.y < kWayHeight;
+        }
+        if (kind == Kind::Hazard || raised || acrossTheWay) blockerColours.push_back(glm::vec3(o.color));
         if (!known) continue;
-        Thing& t = things.try_emplace(o.thingId, Thing{kind, {}, {}}).first->second;
+        Thing& t = things.try_emplace(group, Thing{kind, {}, {}}).first->second;
         t.colours.push_back(glm::vec3(o.color));
         for (int sx = -1; sx <= 1; sx += 2)
             for (int sy = -1; sy <= 1; sy += 2)
