@@ -79,6 +79,7 @@ void Bot::EnterPhase(Phase phase) {
         wheelStopped_ = false;
         lastRunner_.reset();
         decisions_.clear();
+        aim_.reset();
         tilesSeen_ = -1;
         chainEnd_.reset();
     }
@@ -251,7 +252,11 @@ void Bot::Steer(const eng::ScreenView& view, float dt) {
     // It plans with the fastest its finger goes: in a hurry it moves faster.
     const SteerTarget plan = planner_.Plan(view, *runner, ahead, speed_, s.dragPixelsPerSecondMax * unitsPerPixel_, lead);
     if (!plan.valid) return;
-    decisions_.push_back({now_, plan.aim});
+    // The aim settles over a reaction time: two near-equal lines that the
+    // plan swaps between frame by frame do not pull the finger to and fro.
+    const float settle = std::clamp(dt / std::max(s.reactionSeconds, dt), 0.0f, 1.0f);
+    aim_ = aim_ ? glm::mix(*aim_, plan.aim, settle) : plan.aim;
+    decisions_.push_back({now_, *aim_});
     // The finger acts on what was seen a reaction time ago.
     while (decisions_.size() > 1 && decisions_[1].at <= now_ - s.reactionSeconds) decisions_.pop_front();
     const Decision& acted = decisions_.front();

@@ -117,6 +117,7 @@ private:
         glm::vec3 target;
     };
     std::deque<Decision> decisions_;
+    std::optional<glm::vec3> aim_; // the aim as it has settled
 
     // Chaos: frames left of the current disturbance, and where its drag goes.
     eng::Random chaosRandom_;

@@ -34,8 +34,10 @@ constexpr float kMostDrift = 0.6f;
 // How far above a floor's top face the feet may be and still stand on it.
 constexpr float kFloorSlack = 0.35f;
 constexpr int kMostReachLanes = 10;
-// Where a thing that works the way ahead stands: on the track, not above the arch.
-constexpr float kWayHalfWidth = 4.0f;
+// Where a thing that works the way ahead stands: across the track, not at
+// its sides (the posts and pillars there have colours of their own), and
+// not above the arch.
+constexpr float kWayHalfWidth = 2.5f;
 constexpr float kWayHeight = 4.0f;
 // The height band, above its feet, that the runner's body sweeps: what
 // stands in it blocks the way; what lies below is stepped over.
