@@ -40,10 +40,12 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
     w.random.Seed(options.seed);
     // The tick count seeds the shuffles. Runs that must repeat start it at a
     // fixed value: headless ones, replays (whatever their window, or the
-    // tiles would be dealt anew under the recorded taps) and the fixed-step
-    // screenshot runs. Only a person's windowed game is dealt from the clock.
+    // tiles would be dealt anew under the recorded taps), the fixed-step
+    // screenshot runs, and windowed runs given a seed or being recorded (the
+    // log carries no clock: a replay would deal other tiles under its taps).
+    // Only a person's windowed game is dealt from the clock.
     const bool repeatable = options.headless || memoryOnlyPrefs || !options.replay.empty() || options.frames >= 0 ||
-                            options.at.has_value();
+                            options.at.has_value() || options.seedGiven || !options.record.empty();
     w.SetTickOffsetMs(repeatable ? 1000
                                  : static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                              std::chrono::steady_clock::now().time_since_epoch())
@@ -68,6 +70,9 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
     ui_ = std::make_unique<eng::UiSystem>(w);
     if (renderer) ui_->SetRenderer(renderer);
     eng::PhysicsSystem::Install(w);
+    // Headless, nothing is drawn: motion that is only seen rests until a
+    // renderer is installed and shows it what its camera sees.
+    if (options.headless) w.tweens.SetCosmeticUnseen();
     eng::CameraBrain* brain = eng::CameraBrain::Install(w);
     feedback_->SetShakeHook([brain](const eng::CameraShake& s) { brain->AddShake(s.amplitude, s.durationSeconds); });
 

@@ -4,6 +4,9 @@
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/browser_haptics.h"
+#endif
 
 namespace pip {
 
@@ -28,7 +31,11 @@ bool PlatformServices::Install(eng::World& world, const PlatformConfig& config, 
         audio_ = std::make_unique<eng::NullAudioBackend>();
     } else {
         links_ = std::make_unique<eng::SdlLinkOpener>();
+#ifdef __EMSCRIPTEN__
+        haptics_ = std::make_unique<eng::BrowserHapticsBackend>();
+#else
         haptics_ = std::make_unique<eng::SdlHapticsBackend>();
+#endif
         if (auto mixer = eng::SdlMixerBackend::Open()) audio_ = std::move(mixer);
         else {
             eng::Log::Warn("no sound device: the game runs silent");

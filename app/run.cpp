@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/autoplay/autoplay_session.h"
 #include "app/autoplay/bot_input_backend.h"
@@ -20,6 +23,10 @@
 #include "engine/input/sdl_input_backend.h"
 #include "engine/platform/base_path.h"
 #include "engine/platform/window.h"
+#ifdef __EMSCRIPTEN__
+#include "app/page_exports.h"
+#include "engine/platform/web_page.h"
+#endif
 #include "engine/render/image_io.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -92,6 +99,9 @@ int Finish(const Options& opt, GameHost& host, InputLog* recorded) {
         }
     }
     if (opt.printHash) {
+        // Motion only seen rests while nothing draws it (all of a headless
+        // run): bring it up to date, so a run's state is the same drawn or not.
+        host.world().tweens.ClearCosmeticReach();
         const uint64_t h = HashWorldState(host.world(), &host.platform().prefs(), kHashIntKeys, kHashStringKeys);
         std::printf("state hash %s\n", HashText(h).c_str());
     }
@@ -180,101 +190,193 @@ bool SaveScreenshot(eng::Renderer& renderer, const std::string& path) {
     return eng::WritePng(path, image);
 }
 
-int RunWindowed(const Options& opt, const HostPaths& paths) {
-    eng::WindowOptions wo;
-    wo.width = opt.width;
-    wo.height = opt.height;
-    wo.fullscreen = opt.fullscreen;
-    std::string error;
-    auto window = eng::Window::Create(wo, &error);
-    if (!window) {
-        std::fprintf(stderr, "pipdash: cannot open a window: %s\n", error.c_str());
-        return 1;
-    }
-    // The same picture the desktop entry's icon is; without it the window
-    // keeps SDL's own, which is no reason to stop.
-    const eng::BitmapResult icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
-    if (!icon || !window->SetIcon(icon.image))
-        eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
-    auto renderer = eng::Renderer::CreateGles();
-    if (!renderer->Ok()) {
-        std::fprintf(stderr, "pipdash: the renderer failed: %s\n", renderer->Error().c_str());
-        return 1;
-    }
-    GameHost host;
-    InputLog log;
-    auto beforeScene = [&](PlatformServices& p) { SnapshotPrefs(p.prefs(), log); };
-    if (!host.Start(opt, paths, renderer.get(), error, beforeScene)) {
-        std::fprintf(stderr, "pipdash: %s\n", error.c_str());
-        return 1;
-    }
-    eng::World& w = host.world();
-    eng::RenderSystem* renderSystem = eng::RenderSystem::Install(w, *renderer);
-    eng::SdlInputBackend sdlInput(window->Handle());
-    log.seed = opt.seed;
-    log.frameTime = opt.frameTime;
-    log.levels = opt.levels;
-    log.endSegment = opt.endSegment;
-    // Under --autoplay the bot's pointer replaces the mouse (bot_input_backend.h).
-    eng::ScriptedInputBackend botInput;
-    BotInputBackend botBackend(sdlInput, botInput);
-    eng::InputBackend& liveInput = opt.autoplay ? static_cast<eng::InputBackend&>(botBackend) : sdlInput;
-    RecordingInputBackend recorder(liveInput, log);
-    eng::InputBackend& frameInput = opt.record.empty() ? liveInput : static_cast<eng::InputBackend&>(recorder);
-    std::unique_ptr<AutoplaySession> session;
-    if (AutoplaySession::Wanted(opt)) session = std::make_unique<AutoplaySession>(w, botInput, opt);
+// One windowed run, a frame at a time. The desktop loops over Frame() until
+// it says the run is over; the page hands Frame() to the browser, which calls
+// it once per displayed frame (a blocking loop would freeze the tab).
+class WindowedRun {
+public:
+    explicit WindowedRun(const Options& opt) : opt_(opt), stop_(MakeStopRule(opt, false)) {}
 
-    const StopRule stop = MakeStopRule(opt, false);
-    auto last = Clock::now();
-    bool paused = false;
-    int framesRun = 0;
-    int status = 0;
-    while (!stop.Done(w, framesRun) && !RecordingFull(opt, log)) {
+    // False, with status() set, when the run cannot start.
+    bool Start(const HostPaths& paths) {
+        eng::WindowOptions wo;
+        wo.width = opt_.width;
+        wo.height = opt_.height;
+        wo.fullscreen = opt_.fullscreen;
+#ifdef __EMSCRIPTEN__
+        // The page sizes the canvas (WebPageFrame), not the window manager.
+        wo.resizable = false;
+#endif
+        std::string error;
+        window_ = eng::Window::Create(wo, &error);
+        if (!window_) return Fail("cannot open a window: " + error);
+#ifndef __EMSCRIPTEN__
+        // The same picture the desktop entry's icon is; without it the window
+        // keeps SDL's own, which is no reason to stop. (A page's icon is its tab's.)
+        const eng::BitmapResult icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
+        if (!icon || !window_->SetIcon(icon.image))
+            eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
+#endif
+        renderer_ = eng::Renderer::CreateGles();
+        if (!renderer_->Ok()) return Fail("the renderer failed: " + renderer_->Error());
+        auto beforeScene = [&](PlatformServices& p) { SnapshotPrefs(p.prefs(), log_); };
+        if (!host_.Start(opt_, paths, renderer_.get(), error, beforeScene)) return Fail(error);
+        eng::World& w = host_.world();
+        renderSystem_ = eng::RenderSystem::Install(w, *renderer_);
+        sdlInput_ = std::make_unique<eng::SdlInputBackend>(window_->Handle());
+        log_.seed = opt_.seed;
+        log_.frameTime = opt_.frameTime;
+        log_.levels = opt_.levels;
+        log_.endSegment = opt_.endSegment;
+        // Under --autoplay the bot's pointer replaces the mouse (bot_input_backend.h).
+        botBackend_ = std::make_unique<BotInputBackend>(*sdlInput_, botInput_);
+        eng::InputBackend& liveInput =
+            opt_.autoplay ? static_cast<eng::InputBackend&>(*botBackend_) : *sdlInput_;
+        recorder_ = std::make_unique<RecordingInputBackend>(liveInput, log_);
+        // Frames are kept only when they are to be written: a long play keeps nothing.
+        frameInput_ = opt_.record.empty() ? &liveInput : static_cast<eng::InputBackend*>(recorder_.get());
+        if (AutoplaySession::Wanted(opt_)) session_ = std::make_unique<AutoplaySession>(w, botInput_, opt_);
+        last_ = Clock::now();
+        return true;
+    }
+
+    // False once the run is over (asked to stop, or failed: see status()).
+    bool Frame() {
+        eng::World& w = host_.world();
+        if (stop_.Done(w, framesRun_) || RecordingFull(opt_, log_)) return false;
         const auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
+        float dt = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+#ifdef __EMSCRIPTEN__
+        WebPageFrame();
+        // The browser keeps calling while the page is hidden only now and
+        // then; the game holds still until it is shown (or focused) again.
+        if (paused_) {
+            PollFocus();
+            return true;
+        }
+#endif
         // A frame that waited in the background or on a debugger counts as one
         // ordinary frame, not as a jump in the game.
-        if (paused || dt > 0.25f) dt = 1.0f / 60.0f;
-        if (opt.frames >= 0 || opt.at || opt.frameTimeGiven) dt = opt.frameTime; // screenshot runs are repeatable
-        renderSystem->SetDrawableSize(window->DrawableSize());
-        if (session) session->SetDrawableSize(window->DrawableSize());
-        recorder.SetNextFrameTime(dt);
-        eng::RunFrame(w, dt, &frameInput);
-        ++framesRun;
-        if (session && !session->AfterFrame(error)) {
-            std::fprintf(stderr, "pipdash: %s\n", error.c_str());
+        if (paused_ || dt > 0.25f) dt = 1.0f / 60.0f;
+        if (opt_.frames >= 0 || opt_.at || opt_.frameTimeGiven) dt = opt_.frameTime; // screenshot runs are repeatable
+        renderSystem_->SetDrawableSize(window_->DrawableSize());
+        if (session_) session_->SetDrawableSize(window_->DrawableSize());
+        recorder_->SetNextFrameTime(dt);
+        eng::RunFrame(w, dt, frameInput_);
+        ++framesRun_;
+        std::string error;
+        if (session_ && !session_->AfterFrame(error)) {
             // The frame that breached is still in the back buffer: keep it.
-            if (session->screenBreached()) {
-                const std::string shot = !opt.screenshot.empty() ? opt.screenshot
-                                         : !opt.report.empty()   ? opt.report + ".breach.png"
-                                                                 : std::string("screen-breach.png");
-                if (SaveScreenshot(*renderer, shot)) std::fprintf(stderr, "pipdash: the breached frame is in %s\n", shot.c_str());
+            if (session_->screenBreached()) {
+                const std::string shot = !opt_.screenshot.empty() ? opt_.screenshot
+                                         : !opt_.report.empty()   ? opt_.report + ".breach.png"
+                                                                  : std::string("screen-breach.png");
+                if (SaveScreenshot(*renderer_, shot)) std::fprintf(stderr, "pipdash: the breached frame is in %s\n", shot.c_str());
             }
-            status = 1;
-            break;
+            return Fail(error);
         }
-        if (!renderer->Ok()) {
-            std::fprintf(stderr, "pipdash: the renderer failed: %s\n", renderer->Error().c_str());
-            status = 1;
-            break;
+        if (!renderer_->Ok()) return Fail("the renderer failed: " + renderer_->Error());
+        const bool lastFrame = stop_.Done(w, framesRun_);
+        if (lastFrame && !opt_.screenshot.empty() && !SaveScreenshot(*renderer_, opt_.screenshot)) {
+            std::fprintf(stderr, "pipdash: cannot write screenshot %s\n", opt_.screenshot.c_str());
+            status_ = 1;
         }
-        const bool lastFrame = stop.Done(w, framesRun);
-        if (lastFrame && !opt.screenshot.empty() && !SaveScreenshot(*renderer, opt.screenshot)) {
-            std::fprintf(stderr, "pipdash: cannot write screenshot %s\n", opt.screenshot.c_str());
-            status = 1;
-        }
-        window->Swap();
-        if (w.input.focusLost) paused = true;
-        if (w.input.focusGained) paused = false;
-        if (paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        window_->Swap();
+#ifdef __EMSCRIPTEN__
+        if (framesRun_ == 1) eng::TellPageFirstFrame();
+#endif
+        if (w.input.focusLost) paused_ = true;
+        if (w.input.focusGained) paused_ = false;
+#ifndef __EMSCRIPTEN__
+        if (paused_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+#endif
+        return true;
     }
-    if (session && !session->Finish(error)) {
-        std::fprintf(stderr, "pipdash: %s\n", error.c_str());
-        status = 1;
+
+    // Once, after the last frame: the report, the recording, the hash.
+    int Finish() {
+        std::string error;
+        if (session_ && !session_->Finish(error)) {
+            std::fprintf(stderr, "pipdash: %s\n", error.c_str());
+            status_ = 1;
+        }
+        const int finish = pip::Finish(opt_, host_, &log_);
+        return status_ != 0 ? status_ : finish;
     }
-    const int finish = Finish(opt, host, &log);
-    return status != 0 ? status : finish;
+
+    int status() const { return status_; }
+    GameHost& host() { return host_; }
+    eng::Renderer& renderer() { return *renderer_; }
+
+private:
+    bool Fail(const std::string& why) {
+        std::fprintf(stderr, "pipdash: %s\n", why.c_str());
+        status_ = 1;
+        return false;
+    }
+
+#ifdef __EMSCRIPTEN__
+    // The canvas follows the page (a turned phone, a resized window) at the
+    // screen's density; the window's new size reaches the input as an event.
+    void WebPageFrame() {
+        const glm::ivec2 want = eng::PageCanvasPixels();
+        if (want != window_->Size()) window_->SetSize(want);
+    }
+
+    // While paused no frame runs, so the events that end the pause are
+    // looked for here; the rest wait in the input backend's queue.
+    void PollFocus() {
+        if (!eng::PageIsHidden() && sdlInput_->PeekFocusGained()) paused_ = false;
+        last_ = Clock::now();
+    }
+#endif
+
+    Options opt_;
+    StopRule stop_;
+    std::unique_ptr<eng::Window> window_;
+    std::unique_ptr<eng::Renderer> renderer_;
+    GameHost host_;
+    InputLog log_;
+    eng::RenderSystem* renderSystem_ = nullptr;
+    std::unique_ptr<eng::SdlInputBackend> sdlInput_;
+    eng::ScriptedInputBackend botInput_;
+    std::unique_ptr<BotInputBackend> botBackend_;
+    std::unique_ptr<RecordingInputBackend> recorder_;
+    eng::InputBackend* frameInput_ = nullptr; // the recorder only under --record
+    std::unique_ptr<AutoplaySession> session_;
+    Clock::time_point last_;
+    bool paused_ = false;
+    int framesRun_ = 0;
+    int status_ = 0;
+};
+
+#ifdef __EMSCRIPTEN__
+void WebFrame(void* run) {
+    auto* r = static_cast<WindowedRun*>(run);
+    if (r->Frame()) return;
+    emscripten_cancel_main_loop();
+    const int status = r->Finish();
+    std::printf("pipdash: the run ended with status %d\n", status);
+    std::fflush(stdout);
+}
+#endif
+
+int RunWindowed(const Options& opt, const HostPaths& paths) {
+#ifdef __EMSCRIPTEN__
+    // Lives as long as the page: the browser calls its frames after main returns.
+    auto* run = new WindowedRun(opt);
+    if (!run->Start(paths)) return run->status();
+    WebPageExports(run->host(), run->renderer());
+    emscripten_set_main_loop_arg(WebFrame, run, 0, 1);
+    return 0;
+#else
+    WindowedRun run(opt);
+    if (!run.Start(paths)) return run.status();
+    while (run.Frame()) {
+    }
+    return run.Finish();
+#endif
 }
 
 } // namespace

@@ -59,9 +59,13 @@ struct Game {
     eng::ScriptedInputBackend input;
     std::unique_ptr<pip::AutoplaySession> session;
 
-    bool Start(const pip::Options& o, eng::Renderer* renderer) {
+    // level > 0 starts the game at that level, as a player who reached it would.
+    bool Start(const pip::Options& o, eng::Renderer* renderer, int level = 0) {
         std::string error;
-        if (!host.Start(o, Paths(), renderer, error)) {
+        auto atLevel = [level](pip::PlatformServices& p) {
+            if (level > 0) p.prefs().SetInt("Last_Level", level);
+        };
+        if (!host.Start(o, Paths(), renderer, error, atLevel, level > 0)) {
             std::fprintf(stderr, "game bench: %s\n", error.c_str());
             return false;
         }
@@ -108,6 +112,35 @@ void BM_HeadlessLevel(benchmark::State& state) {
     state.counters["x_real_time"] = wall > 0 ? simulated / wall : 0;
 }
 BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One level at a given number (longer tracks, more hazards further on): the
+// frame's cost there, so its growth with the track is a figure.
+void BM_HeadlessFrameAtLevel(benchmark::State& state) {
+    pip::LinkEngineComponents();
+    auto renderer = eng::Renderer::CreateNull();
+    const int level = static_cast<int>(state.range(0));
+    double simulated = 0, wall = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Game game;
+        if (!game.Start(BotOptions(true), renderer.get(), level)) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        state.ResumeTiming();
+        int levelFrames = 0;
+        const auto t0 = Clock::now();
+        const bool ended = game.PlayLevel([&] { game.Frame(); ++levelFrames; });
+        wall += std::chrono::duration<double>(Clock::now() - t0).count();
+        simulated += levelFrames * kDt;
+        frames += levelFrames;
+        if (!ended) state.SkipWithError("the level did not end");
+    }
+    state.counters["us_per_frame"] = frames > 0 ? wall * 1e6 / static_cast<double>(frames) : 0;
+    state.counters["x_real_time"] = wall > 0 ? simulated / wall : 0;
+}
+BENCHMARK(BM_HeadlessFrameAtLevel)->Arg(1)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A reload asked for in one frame is carried out at that frame's end; the
 // figure runs from the request to the end of the new level's first frame.

@@ -18,10 +18,46 @@ uint64_t NextStamp() { return ++gLatestStamp; }
 
 uint64_t Transform::LatestStamp() { return gLatestStamp; }
 
+std::vector<Transform*> ChangeList::Take() {
+    std::vector<Transform*> out;
+    out.swap(changed_);
+    for (Transform* t : out) t->listed_ = false;
+    return out;
+}
+
+void ChangeList::Forget(const Transform* t) { std::erase(changed_, t); }
+
+Transform::~Transform() {
+    if (watch_ && listed_) watch_->Forget(this);
+}
+
+void Transform::Watch(ChangeList& list) {
+    if (watch_ && watch_ != &list) {
+        // Another list: start over on this one.
+        if (listed_) watch_->Forget(this);
+        listed_ = false;
+        watchers_ = 0;
+    }
+    watch_ = &list;
+    ++watchers_;
+}
+
+void Transform::Unwatch() {
+    if (!watch_ || --watchers_ > 0) return;
+    if (listed_) watch_->Forget(this);
+    listed_ = false;
+    watch_ = nullptr;
+}
+
 void Transform::MarkDirty() {
     // Children already dirty have had their whole subtree marked: stop there.
-    // Careful: the stamp must still move for this node even if it was dirty.
+    // Careful: the stamp must still move for this node even if it was dirty,
+    // and a watched node is listed wherever its stamp moves.
     changeStamp_ = NextStamp();
+    if (watch_ && !listed_) {
+        listed_ = true;
+        watch_->changed_.push_back(this);
+    }
     if (dirty_) return;
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();

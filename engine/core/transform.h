@@ -13,12 +13,30 @@
 namespace eng {
 
 class Object;
+class Transform;
 
 enum class Space { World, Self };
+
+// The transforms a system follows whose change stamp moved: each is listed
+// once until the system takes the list, so a frame's work is the few that
+// changed rather than a walk over all that could have.
+class ChangeList {
+public:
+    // Hands over what changed since the last call and starts a new list.
+    std::vector<Transform*> Take();
+    // Drops a transform by address alone, for one that may already be gone.
+    void Forget(const Transform* t);
+    bool empty() const { return changed_.empty(); }
+
+private:
+    friend class Transform;
+    std::vector<Transform*> changed_;
+};
 
 class Transform {
 public:
     explicit Transform(Object& owner) : owner_(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -71,6 +89,13 @@ public:
     Transform* root();
     bool IsChildOf(const Transform& ancestor) const;
 
+    // Lists this transform on list whenever its change stamp moves; each
+    // Watch is undone by one Unwatch (several followers of one transform
+    // share one list). Careful: a watched transform must be unwatched before
+    // its list goes.
+    void Watch(ChangeList& list);
+    void Unwatch();
+
     uint64_t changeStamp() const { return changeStamp_; }
     // The stamp last handed to any transform: unchanged means no transform
     // anywhere has changed since it was read.
@@ -78,6 +103,7 @@ public:
 
 private:
     friend class World;
+    friend class ChangeList;
     void MarkDirty();
     void DetachFromParent();
 
@@ -91,6 +117,9 @@ private:
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     uint64_t changeStamp_ = 1;
+    ChangeList* watch_ = nullptr;
+    uint32_t watchers_ = 0;
+    bool listed_ = false;
 };
 
 } // namespace eng

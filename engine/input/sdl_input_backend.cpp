@@ -44,6 +44,19 @@ void SdlInputBackend::BeginFrame(InputState& state) {
     }
 }
 
+bool SdlInputBackend::PeekFocusGained() const {
+    SDL_PumpEvents();
+    SDL_Event events[64];
+    const int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    bool gained = false;
+    for (int i = 0; i < n; ++i) {
+        const Uint8 e = events[i].window.event;
+        if (e == SDL_WINDOWEVENT_FOCUS_GAINED || e == SDL_WINDOWEVENT_SHOWN) gained = true;
+        if (e == SDL_WINDOWEVENT_FOCUS_LOST || e == SDL_WINDOWEVENT_HIDDEN) gained = false;
+    }
+    return gained;
+}
+
 bool SdlInputBackend::PressPrimary(Source source, int64_t finger, glm::vec2 position, InputState& state) {
     if (primary_ != Source::None) return true; // the other source already holds the pointer
     if (state.pointerUp) return false;          // released earlier this frame: press next frame
@@ -123,6 +136,12 @@ bool SdlInputBackend::Apply(const SDL_Event& e, InputState& state) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: state.focusLost = true; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: state.focusGained = true; break;
+#ifdef __EMSCRIPTEN__
+                // A page in a background tab, or on a locked phone, is hidden
+                // without always losing focus first: it pauses all the same.
+                case SDL_WINDOWEVENT_HIDDEN: state.focusLost = true; break;
+                case SDL_WINDOWEVENT_SHOWN: state.focusGained = true; break;
+#endif
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     if (e.window.data1 > 0 && e.window.data2 > 0) state.screenSize = {e.window.data1, e.window.data2};

@@ -31,6 +31,10 @@ public:
     explicit SdlInputBackend(SDL_Window* window = nullptr) : window_(window) {}
 
     void BeginFrame(InputState& state) override;
+    // Whether the events waiting since the last frame bring the window back
+    // (focus regained, shown again) after their last loss; they stay queued
+    // for the next frame. A paused page asks this instead of running frames.
+    bool PeekFocusGained() const;
 
 private:
     enum class Source { None, Mouse, Finger };

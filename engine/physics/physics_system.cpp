@@ -46,6 +46,7 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
 
 PhysicsSystem::~PhysicsSystem() {
     for (Entry& e : entries_) {
+        e.transform->Unwatch();
         e.collider->system_ = nullptr;
         e.collider->id_ = {};
     }
@@ -81,8 +82,9 @@ void PhysicsSystem::Join(Collider& c) {
         Entry& e = entries_[c.entry_];
         if (!e.suspended) return;
         e.suspended = false;
-        // It may have moved while off, unseen by the walks since.
+        // It may have moved while off, unseen by the syncs since.
         syncedStamp_ = 0;
+        walkAll_ = true;
         if (e.role == Role::Pending) anyPending_ = true;
         else if (!e.id.IsNull()) physics_.SetEnabled(e.id, true);
     } else {
@@ -93,6 +95,7 @@ void PhysicsSystem::Join(Collider& c) {
         e.collider = &c;
         e.transform = &c.transform();
         e.object = &c.object();
+        e.transform->Watch(changed_);
         entries_.push_back(e);
         anyPending_ = true;
     }
@@ -112,6 +115,9 @@ void PhysicsSystem::Suspend(Collider& c) {
 void PhysicsSystem::Leave(Collider& c, bool freed) {
     if (c.system_ != this) return;
     Disconnect(entries_[c.entry_]);
+    // Even a collider only freed still has its transform: an object's
+    // components go before its transform does.
+    entries_[c.entry_].transform->Unwatch();
     const uint32_t index = c.entry_;
     if (index + 1 != entries_.size()) {
         entries_[index] = entries_.back();
@@ -286,10 +292,20 @@ void PhysicsSystem::Sync() {
         if (!joints_.empty()) ConnectJoints();
         return;
     }
+    const bool walkAll = walkAll_ || anyPending_ || layers != syncedLayers_;
     syncedStamp_ = stamp;
     syncedLayers_ = layers;
     const bool admit = anyPending_;
     anyPending_ = false;
+    walkAll_ = false;
+    if (walkAll) WalkAll(admit);
+    else PushChanged();
+    if (!joints_.empty()) ConnectJoints();
+}
+
+void PhysicsSystem::WalkAll(bool admit) {
+    // What the walk is about to see needs no list.
+    changed_.Take();
     // Hot loop: for a resting track, two loads per collider and no calls.
     for (Entry& e : entries_) {
         if (e.suspended) continue;
@@ -305,7 +321,23 @@ void PhysicsSystem::Sync() {
             e.layer = layer;
         }
     }
-    if (!joints_.empty()) ConnectJoints();
+}
+
+void PhysicsSystem::PushChanged() {
+    // In collider order, as the walk would push them: the order Bullet's
+    // bounds are moved in decides the order of its pairs.
+    changedEntries_.clear();
+    for (Transform* t : changed_.Take()) {
+        for (Collider* c : t->object().GetComponents<Collider>())
+            if (c->system_ == this) changedEntries_.push_back(c->entry_);
+    }
+    std::sort(changedEntries_.begin(), changedEntries_.end());
+    changedEntries_.erase(std::unique(changedEntries_.begin(), changedEntries_.end()), changedEntries_.end());
+    for (uint32_t index : changedEntries_) {
+        Entry& e = entries_[index];
+        if (e.suspended || e.role == Role::Pending || e.role == Role::LeftOut) continue;
+        if (e.transform->changeStamp() != e.stamp) Push(e);
+    }
 }
 
 void PhysicsSystem::ConnectJoints() {

@@ -6,9 +6,11 @@
 // Each physics step, in this order:
 //   1. Sync: colliders, bodies and joints that joined since the last step go
 //      in; transforms whose change stamp moved since they were last pushed go
-//      to Bullet (a resting track is a stamp comparison per collider, nothing
-//      more); layers are re-read. When no transform and no layer anywhere
-//      changed and nothing waits to join, the walk is skipped.
+//      to Bullet, in collider order. Colliders' transforms are watched
+//      (transform.h): only those listed as changed are looked at, so a
+//      resting track costs nothing. When anything waits to join, a collider
+//      comes back on, or a layer changed anywhere, every collider is walked
+//      instead (and layers re-read).
 //   2. Exactly one Bullet step of the loop's fixed step.
 //   3. Dynamic bodies write their poses back to their transforms, parents
 //      before children.
@@ -125,9 +127,15 @@ private:
     PhysicsWorld physics_;
     std::vector<Entry> entries_;
     bool anyPending_ = false;
-    // Transform::LatestStamp and Object::LayerChanges at the last walk.
+    void WalkAll(bool admit);
+    void PushChanged();
+
+    // Transform::LatestStamp and Object::LayerChanges at the last sync.
     uint64_t syncedStamp_ = 0;
     uint64_t syncedLayers_ = 0;
+    bool walkAll_ = true;
+    ChangeList changed_;
+    std::vector<uint32_t> changedEntries_;
     std::vector<DynamicBody> dynamic_;
     bool dynamicOrderStale_ = false;
     std::vector<Rigidbody*> bodies_;

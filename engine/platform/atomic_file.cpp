@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "engine/platform/web_storage.h"
+
 namespace eng {
 namespace {
 
@@ -44,6 +46,7 @@ std::string WriteFileAtomically(const std::string& path, std::string_view conten
         return error;
     }
     SyncFolderOf(path);
+    PersistSavedFiles();
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/web_storage.h"
 
 namespace eng {
 
@@ -81,6 +82,7 @@ bool EventLog::Append(const nlohmann::ordered_json& fields) {
         std::fclose(file_);
         file_ = nullptr;
     }
+    if (ok) PersistSavedFiles();
     return ok;
 }
 

@@ -55,6 +55,8 @@ glm::ivec2 Window::Size() const {
     return {w, h};
 }
 
+void Window::SetSize(glm::ivec2 size) { SDL_SetWindowSize(window_, size.x, size.y); }
+
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 } // namespace eng

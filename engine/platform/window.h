@@ -38,6 +38,7 @@ public:
     glm::ivec2 DrawableSize() const;
     // Window coordinates, the space SDL's mouse events use.
     glm::ivec2 Size() const;
+    void SetSize(glm::ivec2 size);
     void SetTitle(const std::string& title);
     // The picture the desktop shows for the window (task bar, switcher).
     // False, keeping the old one, when the picture is empty or SDL refuses it.

@@ -27,9 +27,11 @@ struct PackedHash {
     size_t operator()(const PackedVertex& v) const {
         uint32_t w[4];
         std::memcpy(w, &v, sizeof w);
-        size_t h = 1469598103934665603ull;
+        // 64-bit FNV whatever size_t is (32 bits in the page): the folded
+        // hash spreads as well, where a truncated seed and prime would not.
+        uint64_t h = 1469598103934665603ull;
         for (uint32_t x : w) h = (h ^ x) * 1099511628211ull;
-        return h;
+        return static_cast<size_t>(h ^ (h >> 32));
     }
 };
 

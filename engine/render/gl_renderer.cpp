@@ -235,8 +235,6 @@ void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, 
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(p.shadowMap, kShadowUnit);
     glUniform1f(p.shadowStrength, glm::clamp(env.shadowStrength, 0.0f, 1.0f));
-    float texel = shadowMap_.Size() > 0 ? 1.0f / float(shadowMap_.Size()) : 0.0f;
-    glUniform2f(p.shadowTexel, texel, texel);
     SetVignette(p.vignette, p.vignetteColor, env, size);
 
     glEnable(GL_DEPTH_TEST);

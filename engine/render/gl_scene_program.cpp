@@ -23,7 +23,6 @@ bool SceneProgram::Build(bool shadows, bool desktopGl, std::string& error) {
     cameraPosition = u("uCameraPosition");
     shadowMap = u("uShadowMap");
     shadowStrength = u("uShadowStrength");
-    shadowTexel = u("uShadowTexel");
     vignette = u("uVignette");
     vignetteColor = u("uVignetteColor");
     return true;

@@ -12,7 +12,7 @@ struct SceneProgram {
     GlProgram program;
     GLint viewProj = -1, shadowMatrix = -1, shadowNormalOffset = -1, lightToward = -1, lightColor = -1;
     GLint ambientSky = -1, ambientGround = -1, fogColor = -1, fog = -1, cameraPosition = -1, shadowMap = -1;
-    GLint shadowStrength = -1, shadowTexel = -1, vignette = -1, vignetteColor = -1;
+    GLint shadowStrength = -1, vignette = -1, vignetteColor = -1;
 
     bool Build(bool shadows, bool desktopGl, std::string& error);
 };

@@ -201,6 +201,16 @@ void RenderSystem::GatherEnvironment() {
     frame_.clearColor = glm::vec4(frame_.env.skyHorizon, 1.0f);
 }
 
+void RenderSystem::ShowCosmeticMotionInReach() {
+    // Nothing beyond the fog's end, past the far plane or behind the camera
+    // is drawn. The far plane's corners lie about a fifth farther than its
+    // centre, and a prop reaches a few metres around its origin.
+    const CameraView& view = frame_.camera;
+    float reach = view.farPlane * 1.3f;
+    if (frame_.env.fogEnd > frame_.env.fogStart) reach = std::min(reach, frame_.env.fogEnd);
+    world_.tweens.SetCosmeticReach(view.position, view.rotation * glm::vec3(0.0f, 0.0f, 1.0f), reach + 10.0f, 10.0f);
+}
+
 const FrameData& RenderSystem::BuildFrame() {
     frame_.items.clear();
     frame_.worldQuads.clear();
@@ -208,6 +218,7 @@ const FrameData& RenderSystem::BuildFrame() {
     if (CameraBrain* brain = CameraBrain::Find(world_)) frame_.camera = brain->CurrentView();
     else frame_.camera = CameraView{};
     GatherEnvironment();
+    ShowCosmeticMotionInReach();
     GatherMeshes();
     GatherTexts();
     if (UiSystem* ui = UiSystem::Find(world_)) ui->BuildQuads(frame_.ui, DrawableSize());

@@ -80,6 +80,7 @@ private:
     void GatherTexts();
     TextRasterizer* Text();
     void GatherEnvironment();
+    void ShowCosmeticMotionInReach();
 
     World& world_;
     Renderer& renderer_;

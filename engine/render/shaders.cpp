@@ -69,7 +69,6 @@ uniform mat4 uShadowMatrix;      // world to shadow-map texture space
 uniform float uShadowNormalOffset;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 
 float Shadow(vec3 n, float lambert) {
     // Pushing the lookup point off the surface, more at grazing light, keeps
@@ -79,14 +78,10 @@ float Shadow(vec3 n, float lambert) {
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float rim = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
     if (rim <= 0.0 || p.z >= 1.0) return 1.0;
-    // Four bilinear comparisons on a rotated grid about a texel apart: a
-    // soft edge whose steps do not line up with the map's rows and columns.
-    vec2 t = uShadowTexel;
-    float s = textureLod(uShadowMap, vec3(p.xy + t * vec2(-0.75, -0.25), p.z), 0.0)
-            + textureLod(uShadowMap, vec3(p.xy + t * vec2( 0.25, -0.75), p.z), 0.0)
-            + textureLod(uShadowMap, vec3(p.xy + t * vec2( 0.75,  0.25), p.z), 0.0)
-            + textureLod(uShadowMap, vec3(p.xy + t * vec2(-0.25,  0.75), p.z), 0.0);
-    return mix(1.0, s * 0.25, rim);
+    // One bilinear comparison (four texels weighed): a software rasteriser
+    // spends most of a frame's shading on these lookups.
+    float s = textureLod(uShadowMap, p, 0.0);
+    return mix(1.0, s, rim);
 }
 #endif
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 
 namespace eng {
 
@@ -23,6 +26,7 @@ TweenHandle& TweenHandle::SetTarget(const Object& o) {
     if (auto* t = Get()) { t->target = Handle<Object>(&o); t->hasTarget = true; }
     return *this;
 }
+TweenHandle& TweenHandle::SetCosmetic(bool c) { if (auto* t = Get()) t->cosmetic = c; return *this; }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) { if (auto* t = Get()) t->onComplete = std::move(fn); return *this; }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) { if (auto* t = Get()) t->onUpdate = std::move(fn); return *this; }
 void TweenHandle::Kill(bool complete) { if (manager_) manager_->Kill(id_, complete); }
@@ -54,6 +58,54 @@ size_t TweenManager::Count() const {
 }
 
 void TweenManager::Clear() { tweens_.clear(); }
+
+void TweenManager::SetCosmeticReach(const glm::vec3& point, const glm::vec3& forward, float radius, float behind) {
+    hasReach_ = true;
+    unseen_ = false;
+    reachPoint_ = point;
+    reachForward_ = forward;
+    reachRadiusSquared_ = radius * radius;
+    reachBehind_ = behind;
+    for (auto& t : tweens_) {
+        if (!t->resting_ || t->finished_ || !t->target.Get() || OutOfReach(*t)) continue;
+        t->resting_ = false;
+        t->Apply(Evaluate(t->ease, LoopProgress(*t)));
+    }
+}
+
+void TweenManager::SetCosmeticUnseen() {
+    hasReach_ = true;
+    unseen_ = true;
+}
+
+void TweenManager::ClearCosmeticReach() {
+    hasReach_ = false;
+    unseen_ = false;
+    for (auto& t : tweens_) {
+        if (!t->resting_ || t->finished_ || !t->target.Get()) continue;
+        t->resting_ = false;
+        t->Apply(Evaluate(t->ease, LoopProgress(*t)));
+    }
+}
+
+bool TweenManager::OutOfReach(const Tween& t) const {
+    if (!t.cosmetic || !hasReach_ || !t.hasTarget) return false;
+    const Object* o = t.target.Get();
+    if (!o) return false;
+    if (unseen_) return true;
+    // Where the target stands, from its parent's placement: the target's own
+    // is remade after every turn the tween gives it, its parent's is not.
+    const Transform& tr = o->transform();
+    const glm::vec3 at = tr.parent() ? glm::vec3(tr.parent()->localToWorld() * glm::vec4(tr.localPosition(), 1.0f))
+                                     : tr.localPosition();
+    const glm::vec3 d = at - reachPoint_;
+    return glm::dot(d, d) > reachRadiusSquared_ || glm::dot(d, reachForward_) < -reachBehind_;
+}
+
+float TweenManager::LoopProgress(const Tween& t) {
+    const float p = t.elapsed_ / t.duration;
+    return t.loopType == LoopType::Yoyo && (t.completedLoops_ % 2 == 1) ? 1.0f - p : p;
+}
 
 void TweenManager::Finish(Tween& t, bool runCallback) {
     t.finished_ = true;
@@ -107,9 +159,8 @@ bool TweenManager::StepOne(Tween& t, float dt) {
         t.elapsed_ -= t.duration;
         if (t.loopType == LoopType::Incremental) t.Increment();
     }
-    float p = t.elapsed_ / t.duration;
-    if (t.loopType == LoopType::Yoyo && (t.completedLoops_ % 2 == 1)) p = 1.0f - p;
-    t.Apply(Evaluate(t.ease, p));
+    t.resting_ = OutOfReach(t);
+    if (!t.resting_) t.Apply(Evaluate(t.ease, LoopProgress(t)));
     if (t.onUpdate) t.onUpdate();
     return false;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/handle.h"
 #include "engine/tween/ease.h"
 
@@ -28,6 +30,11 @@ public:
     bool unscaled = false;
     bool relative = false; // end value is an offset from the start value
     bool hasTarget = false;
+    // Motion that is only ever seen, never read back by the game (a coin's
+    // spin): while its target is out of the manager's reach it is not applied.
+    // Its clock runs on, so in reach again it shows what it would have shown
+    // had it run all along.
+    bool cosmetic = false;
     Handle<Object> target;
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
@@ -50,6 +57,7 @@ private:
     bool started_ = false;
     bool finished_ = false;
     bool paused_ = false;
+    bool resting_ = false; // cosmetic, out of reach at its last step: not applied
 };
 
 class TweenManager;
@@ -66,6 +74,7 @@ public:
     TweenHandle& SetUnscaled(bool unscaled = true);
     TweenHandle& SetRelative(bool relative = true);
     TweenHandle& SetTarget(const Object& target);
+    TweenHandle& SetCosmetic(bool cosmetic = true);
     TweenHandle& OnComplete(std::function<void()> fn);
     TweenHandle& OnUpdate(std::function<void()> fn);
     // complete = true jumps to the end value and runs the completion callback.
@@ -95,12 +104,32 @@ public:
     size_t Count() const;
     void Clear();
 
+    // Where cosmetic motion can be seen from (the camera a frame is drawn
+    // from, set by whoever draws it, after the tweens ran): within radius of point and
+    // no farther than behind behind it along forward (a unit vector). Cosmetic
+    // tweens resting until now that the new reach takes in are applied at
+    // once, so the frame drawn next shows them where they belong. Without a
+    // reach every cosmetic tween is applied, as any other.
+    void SetCosmeticReach(const glm::vec3& point, const glm::vec3& forward, float radius, float behind);
+    // Nothing is drawn (a headless run): every cosmetic tween rests until a
+    // reach is set.
+    void SetCosmeticUnseen();
+    void ClearCosmeticReach();
+
 private:
+    bool OutOfReach(const Tween& t) const;
+    static float LoopProgress(const Tween& t);
     bool StepOne(Tween& t, float dt); // returns true when finished
     void Finish(Tween& t, bool runCallback);
     void FinishAtEnd(Tween& t);
     std::vector<std::unique_ptr<Tween>> tweens_;
     uint32_t nextId_ = 1;
+    bool hasReach_ = false;
+    glm::vec3 reachPoint_{0.0f};
+    glm::vec3 reachForward_{0.0f, 0.0f, 1.0f};
+    float reachRadiusSquared_ = 0.0f;
+    float reachBehind_ = 0.0f;
+    bool unseen_ = false;
 };
 
 // A tween of any value through a getter and setter.

@@ -1,6 +1,7 @@
 #include "game/ambient/rotate_collectables.h"
 
 #include "engine/data/registry.h"
+#include "game/ambient/world_look_only.h"
 #include "engine/tween/tween_ops.h"
 
 namespace pip {
@@ -8,7 +9,8 @@ namespace pip {
 void RotateCollectables::Start() {
     d = eng::TweenLocalRotate(object(), rotateDirection, kTurnSeconds, eng::RotateMode::LocalAxisAdd)
             .SetEase(eng::Ease::Linear)
-            .SetLoops(-1, eng::LoopType::Restart);
+            .SetLoops(-1, eng::LoopType::Restart)
+            .SetCosmetic(WorldLookOnly(object()));
 }
 
 ENG_REGISTER_COMPONENT(RotateCollectables, 0) {

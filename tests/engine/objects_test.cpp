@@ -237,3 +237,37 @@ TEST(Events, RaisedOnlyWithSubscribersAndToAll) {
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
 }
+
+// A watched transform is listed once whenever its stamp moves (also through a
+// parent), until the list is taken; it leaves the list when its last follower
+// stops watching or when it is destroyed.
+TEST(Transform, WatchedTransformsAreListedOnceUntilTaken) {
+    World w;
+    Object* parent = w.CreateObject("parent");
+    Object* child = w.CreateObject("child", parent);
+    Object* other = w.CreateObject("other");
+    ChangeList list;
+    child->transform().Watch(list);
+    other->transform().Watch(list);
+    other->transform().Watch(list); // a second follower
+    (void)list.Take();
+
+    parent->transform().SetLocalPosition({1, 0, 0});
+    child->transform().SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(list.Take(), std::vector<Transform*>{&child->transform()}) << "once, through its parent too";
+    EXPECT_TRUE(list.empty());
+
+    other->transform().SetLocalPosition({2, 0, 0});
+    other->transform().Unwatch();
+    EXPECT_EQ(list.Take(), std::vector<Transform*>{&other->transform()}) << "still followed once";
+    other->transform().SetLocalPosition({3, 0, 0});
+    other->transform().Unwatch();
+    EXPECT_TRUE(list.empty()) << "the last follower gone: off the list";
+    other->transform().SetLocalPosition({4, 0, 0});
+    EXPECT_TRUE(list.empty());
+
+    child->transform().SetLocalPosition({0, 2, 0});
+    w.Destroy(child);
+    RunFrame(w, 1 / 60.f);
+    EXPECT_TRUE(list.Take().empty()) << "a destroyed transform is not left behind";
+}

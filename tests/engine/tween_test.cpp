@@ -99,3 +99,70 @@ TEST(Tween, PunchReturnsToTheBaseValue) {
     EXPECT_GT(maxScale, 1.2f);
     EXPECT_FLOAT_EQ(o->transform().localScale().x, 1.0f);
 }
+
+// A cosmetic spin out of reach leaves its target alone; taken back in reach it
+// shows at once exactly the angle of a spin that never rested. Other tweens,
+// and every tween while no reach is set, run as always.
+TEST(Tween, CosmeticMotionRestsOutOfReachAndComesBackInStep) {
+    World w;
+    Object* resting = w.CreateObject("resting");
+    Object* always = w.CreateObject("always");
+    Object* near = w.CreateObject("near");
+    for (Object* o : {resting, always, near}) o->transform().SetLocalPosition({0, 0, 100});
+    auto spin = [](Object& o) {
+        return TweenLocalRotate(o, {0, 360, 0}, 2.0f, RotateMode::LocalAxisAdd).SetEase(Ease::Linear).SetLoops(-1);
+    };
+    spin(*resting).SetCosmetic();
+    spin(*always);
+    spin(*near).SetCosmetic();
+    RunFrames(w, 10, 1 / 60.f);
+    EXPECT_EQ(resting->transform().localRotation(), always->transform().localRotation()) << "no reach: applied";
+
+    const glm::vec3 ahead{0, 0, 1};
+    w.tweens.SetCosmeticReach({0, 0, 0}, ahead, 50.0f, 5.0f);
+    near->transform().SetLocalPosition({0, 0, 20});
+    const glm::quat heldAt = resting->transform().localRotation();
+    const uint64_t stamp = resting->transform().changeStamp();
+    RunFrames(w, 50, 1 / 60.f);
+    EXPECT_EQ(resting->transform().localRotation(), heldAt);
+    EXPECT_EQ(resting->transform().changeStamp(), stamp) << "a resting target is not even touched";
+    EXPECT_NE(always->transform().localRotation(), heldAt) << "not cosmetic: runs out of reach too";
+    EXPECT_EQ(near->transform().localRotation(), always->transform().localRotation()) << "in reach: runs";
+
+    // Where reach is judged, by distance and by the side of the viewer.
+    struct Case {
+        glm::vec3 at;
+        bool runs;
+    } cases[] = {{{0, 0, 49}, true}, {{0, 0, 51}, false}, {{30, 0, -4}, true}, {{0, 0, -6}, false}};
+    for (const Case& c : cases) {
+        resting->transform().SetLocalPosition({0, 0, 100});
+        RunFrames(w, 7, 1 / 60.f);
+        resting->transform().SetLocalPosition(c.at);
+        RunFrames(w, 1, 1 / 60.f);
+        EXPECT_EQ(resting->transform().localRotation() == always->transform().localRotation(), c.runs)
+            << c.at.x << " " << c.at.z;
+    }
+
+    // The viewer turns round after the tweens ran: what it now faces is
+    // brought up to date before anything is drawn.
+    resting->transform().SetLocalPosition({0, 0, -20});
+    RunFrames(w, 5, 1 / 60.f);
+    ASSERT_NE(resting->transform().localRotation(), always->transform().localRotation());
+    w.tweens.SetCosmeticReach({0, 0, 0}, -ahead, 50.0f, 5.0f);
+    EXPECT_EQ(resting->transform().localRotation(), always->transform().localRotation());
+
+    resting->transform().SetLocalPosition({0, 0, 100});
+    RunFrames(w, 5, 1 / 60.f);
+    w.tweens.ClearCosmeticReach();
+    EXPECT_EQ(resting->transform().localRotation(), always->transform().localRotation()) << "no reach: all shown";
+
+    // A resting spin whose object is gone is never applied again.
+    w.tweens.SetCosmeticReach({0, 0, 0}, ahead, 50.0f, 5.0f);
+    RunFrames(w, 2, 1 / 60.f);
+    w.Destroy(resting);
+    RunFrames(w, 1, 1 / 60.f);
+    w.tweens.SetCosmeticReach({0, 0, 100}, ahead, 50.0f, 5.0f);
+    w.tweens.ClearCosmeticReach();
+    RunFrames(w, 1, 1 / 60.f);
+    EXPECT_EQ(w.tweens.Count(), 2u);
+}

@@ -16,6 +16,8 @@
 #include "engine/data/template_library.h"
 #include "engine/core/world.h"
 #include "engine/time/frame_loop.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ambient/fire_ice_vfx.h"
 #include "game/ambient/hover_animation.h"
 #include "game/ambient/motion_path.h"
@@ -109,6 +111,50 @@ TEST(RayRotateAnimation, TurnsAboutZAtTurnsPerSecondKeepingXAndY) {
         EXPECT_NEAR(std::fmod(e.z + 360.0f, 360.0f), c.expectedZ, 0.1f);
         EXPECT_NEAR(e.x, 0.0f, 1e-3f);
         EXPECT_NEAR(e.y, 0.0f, 1e-3f);
+    }
+}
+
+// Spins and sways rest while the camera cannot see them, unless they carry a
+// collider (the physics sees it turn) or are interface elements (drawn
+// wherever the camera is); when a view takes them in they show at once the
+// angle they would have had.
+TEST(AmbientMotion, RestsOutOfTheCamerasReachOnlyWhereNothingButTheLookTurns) {
+    enum class Carries { Nothing, ChildCollider, RectTransform };
+    struct Case {
+        const char* name;
+        Carries carries;
+        bool rests;
+    } cases[] = {{"look only", Carries::Nothing, true},
+                 {"collider below", Carries::ChildCollider, false},
+                 {"interface element", Carries::RectTransform, false}};
+    for (const Case& c : cases) {
+        for (bool sway : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (sway ? ", sway" : ", spin"));
+            eng::World w;
+            eng::Object* o = w.CreateObject("Prop");
+            eng::Object* twin = w.CreateObject("Twin"); // the same motion, never resting
+            o->transform().SetLocalPosition({0, 0, 500});
+            if (c.carries == Carries::ChildCollider) {
+                eng::Object* child = w.CreateObject("Trigger");
+                child->transform().SetParent(&o->transform(), false);
+                child->AddComponent<eng::SphereCollider>();
+            }
+            if (c.carries == Carries::RectTransform) o->AddComponent<eng::RectTransform>();
+            if (sway) {
+                o->AddComponent<HoverAnimation>();
+                twin->AddComponent<HoverAnimation>();
+            } else {
+                o->AddComponent<RotateCollectables>().rotateDirection = {0, 360, 0};
+                twin->AddComponent<RotateCollectables>().rotateDirection = {0, 360, 0};
+            }
+            eng::RunFrame(w, kDt);
+            w.tweens.SetCosmeticReach({0, 0, 0}, {0, 0, 1}, 100.0f, 10.0f);
+            const glm::quat before = o->transform().localRotation();
+            StepSeconds(w, 0.5);
+            EXPECT_EQ(o->transform().localRotation() == before, c.rests);
+            w.tweens.SetCosmeticReach({0, 0, 450}, {0, 0, 1}, 100.0f, 10.0f);
+            EXPECT_EQ(o->transform().localRotation(), twin->transform().localRotation());
+        }
     }
 }
 

@@ -127,5 +127,45 @@ TEST(SceneQueries, SeeWhatChangedJustBefore) {
     EXPECT_FALSE(fresh.physicsId().IsNull());
 }
 
+
+// The sync looks only at the transforms listed as changed: every way a
+// collider can come to stand elsewhere must still reach the physics.
+TEST(SceneQueries, SeeEveryMoveOnlyTheChangedTransformsAreLookedAt) {
+    PhysicsScene s;
+    const LayerMask ground = LayerBit(kGroundLayer);
+    auto at = [&](glm::vec3 p) { return Physics::CheckSphere(s.world, p, 0.2f, ground); };
+    Object* grand = s.world.CreateObject("Grand");
+    Object* parent = s.world.CreateObject("Parent", grand);
+    BoxCollider& deep = s.Add<BoxCollider>("Deep", glm::vec3(0, 0, 0), kGroundLayer, parent);
+    BoxCollider& pair = s.Box("Pair", glm::vec3(10, 0, 0), glm::vec3(1.0f), kGroundLayer);
+    SphereCollider& second = pair.object().AddComponent<SphereCollider>();
+    second.center = glm::vec3(0, 3, 0);
+    BoxCollider& offWhileMoved = s.Box("Off", glm::vec3(20, 0, 0), glm::vec3(1.0f), kGroundLayer);
+    BoxCollider& doomed = s.Box("Doomed", glm::vec3(30, 0, 0), glm::vec3(1.0f), kGroundLayer);
+    s.Steps(2);
+    ASSERT_TRUE(at({0, 0, 0}) && at({10, 0, 0}) && at({10, 3, 0}) && at({20, 0, 0}) && at({30, 0, 0}));
+
+    grand->transform().SetPosition(glm::vec3(0, 0, 5)); // two levels up
+    pair.transform().SetPosition(glm::vec3(10, 0, 5));  // both colliders of one object
+    s.Steps(1);
+    EXPECT_TRUE(at({0, 0, 5}) && !at({0, 0, 0})) << "moved through its grandparent";
+    EXPECT_TRUE(at({10, 0, 5}) && at({10, 3, 5}) && !at({10, 3, 0})) << "both colliders of the object";
+
+    offWhileMoved.SetEnabled(false);
+    s.Steps(1);
+    offWhileMoved.transform().SetPosition(glm::vec3(20, 0, 5)); // unseen while off
+    s.Steps(1);
+    offWhileMoved.SetEnabled(true);
+    s.Steps(1);
+    EXPECT_TRUE(at({20, 0, 5}) && !at({20, 0, 0})) << "moved while switched off";
+
+    doomed.transform().SetPosition(glm::vec3(30, 0, 5));
+    s.world.Destroy(&doomed.object()); // listed as moved, gone before the next sync
+    s.Steps(2);
+    EXPECT_FALSE(at({30, 0, 5}) || at({30, 0, 0})) << "destroyed";
+    deep.transform().SetLocalPosition(glm::vec3(0, 0, 1));
+    EXPECT_TRUE(at({0, 0, 6})) << "and again, between steps";
+}
+
 } // namespace
 } // namespace eng
