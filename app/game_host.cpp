@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "engine/audio/audio_asset.h"
 #include "engine/camera/camera_brain.h"
@@ -80,7 +81,12 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
     const std::string endTemplate = options.endSegment == "finale"    ? "tracks/TrackEndFinale"
                                     : options.endSegment == "dominos" ? "tracks/TrackEnd"
                                                                       : "";
-    w.SetSceneLoader([this, endTemplate](eng::World& world, int index) {
+    // --from-level: the run walks through the levels one load each, so a
+    // lost level is not played again and a won one is not skipped.
+    auto loads = std::make_shared<int>(0);
+    const int fromLevel = options.fromLevel;
+    w.SetSceneLoader([this, endTemplate, loads, fromLevel](eng::World& world, int index) {
+        if (fromLevel > 0) platform_.prefs().SetInt("Last_Level", fromLevel + (*loads)++);
         try {
             loader_->Load(world, index);
             if (!endTemplate.empty()) {

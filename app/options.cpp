@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/autoplay/player_kind.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -20,9 +22,16 @@ const char* UsageText() {
            "  --levels N            stop after N finished levels\n"
            "  --seed N              seed of the shared random source (default: a new one for\n"
            "                        each windowed game a person plays, 1 for every other run)\n"
-           "  --frame-time S        real seconds per frame in headless runs (default 1/60)\n"
+           "  --frame-time S        real seconds per frame (default 1/60); a window given\n"
+           "                        one steps by it as fast as it draws\n"
            "  --autoplay            a bot plays the game through the pointer\n"
+           "  --player KIND         the bot plays as a quick, slow, literal or distracted\n"
+           "                        player (default quick; implies --autoplay)\n"
            "  --chaos SEED          the bot adds random taps and drags (soak runs)\n"
+           "  --check-screen        fail at the first frame a player could not read (runner\n"
+           "                        out of frame, a text cut off, a prompt out of its moment,\n"
+           "                        the won panel's money not what was credited)\n"
+           "  --from-level N        each load plays the next level from N on, won or lost\n"
            "  --check-finite        fail at the first transform that is not a finite number\n"
            "  --report FILE         write a JSON report of the run at the end\n"
            "  --record FILE         record seed, frame times and input to FILE\n"
@@ -126,6 +135,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--print-hash") o.printHash = true;
         else if (a == "--check-finite") o.checkFinite = true;
+        else if (a == "--check-screen") o.checkScreen = true;
+        else if (a == "--player") {
+            if (!value(v) || !ParsePlayerKind(v)) {
+                error = "--player takes quick, slow, literal or distracted";
+                return std::nullopt;
+            }
+            o.player = std::string(v);
+            o.autoplay = true;
+        } else if (a == "--from-level") {
+            if (!value(v) || !ParseNumber(v, o.fromLevel) || o.fromLevel < 1) { error = error.empty() ? "--from-level needs a level number" : error; return std::nullopt; }
+        }
         else if (a == "--chaos") {
             uint64_t seed = 0;
             if (!value(v) || !ParseSeed(v, seed)) { error = error.empty() ? "--chaos needs a seed" : error; return std::nullopt; }
@@ -146,6 +166,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.frameTime = static_cast<float>(s);
+            o.frameTimeGiven = true;
         } else if (a == "--at") {
             double t = 0;
             if (!value(v) || !ParseNumber(v, t) || !IsAtSeconds(t)) {

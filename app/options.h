@@ -11,6 +11,9 @@ struct Options {
     bool fullscreen = false;
     bool autoplay = false;
     bool checkFinite = false;   // fail the run at the first NaN or infinite transform
+    bool checkScreen = false;   // fail the run at the first frame a player could not read
+    std::string player = "quick"; // the bot's kind of player (app/autoplay/player_kind.h)
+    int fromLevel = 0;          // > 0: each load plays the next level from this one on, won or lost
     std::optional<uint64_t> chaosSeed; // the bot adds random taps and drags
     bool printHash = false;
     bool help = false;
@@ -19,6 +22,7 @@ struct Options {
     int frames = -1;            // stop after this many frames (-1: run until quit)
     int levels = -1;            // stop after this many finished levels (-1: no limit)
     float frameTime = 1.0f / 60.0f; // real seconds per frame in headless runs
+    bool frameTimeGiven = false;    // windowed runs step by frameTime too, as fast as they draw
     std::optional<float> at;    // screenshot time in seconds of game time
     std::string screenshot;
     std::string record;

@@ -264,13 +264,23 @@ public:
         // A frame that waited in the background or on a debugger counts as one
         // ordinary frame, not as a jump in the game.
         if (paused_ || dt > 0.25f) dt = 1.0f / 60.0f;
-        if (opt_.frames >= 0 || opt_.at) dt = opt_.frameTime; // screenshot runs are repeatable
+        if (opt_.frames >= 0 || opt_.at || opt_.frameTimeGiven) dt = opt_.frameTime; // screenshot runs are repeatable
         renderSystem_->SetDrawableSize(window_->DrawableSize());
+        if (session_) session_->SetDrawableSize(window_->DrawableSize());
         recorder_->SetNextFrameTime(dt);
         eng::RunFrame(w, dt, frameInput_);
         ++framesRun_;
         std::string error;
-        if (session_ && !session_->AfterFrame(error)) return Fail(error);
+        if (session_ && !session_->AfterFrame(error)) {
+            // The frame that breached is still in the back buffer: keep it.
+            if (session_->screenBreached()) {
+                const std::string shot = !opt_.screenshot.empty() ? opt_.screenshot
+                                         : !opt_.report.empty()   ? opt_.report + ".breach.png"
+                                                                  : std::string("screen-breach.png");
+                if (SaveScreenshot(*renderer_, shot)) std::fprintf(stderr, "pipdash: the breached frame is in %s\n", shot.c_str());
+            }
+            return Fail(error);
+        }
         if (!renderer_->Ok()) return Fail("the renderer failed: " + renderer_->Error());
         const bool lastFrame = stop_.Done(w, framesRun_);
         if (lastFrame && !opt_.screenshot.empty() && !SaveScreenshot(*renderer_, opt_.screenshot)) {

@@ -2,6 +2,7 @@
 
 #include "app/autoplay/bot.h"
 #include "app/autoplay/finite_check.h"
+#include "app/autoplay/player_kind.h"
 #include "engine/core/world.h"
 
 namespace pip {
@@ -10,9 +11,13 @@ AutoplaySession::AutoplaySession(eng::World& world, eng::ScriptedInputBackend& i
     : world_(world), options_(options), watch_(report_), started_(std::chrono::steady_clock::now()) {
     if (options.autoplay) {
         BotOptions bo;
+        bo.style = StyleOf(ParsePlayerKind(options.player).value_or(PlayerKind::Quick));
+        bo.seed = options.seed;
         bo.chaosSeed = options.chaosSeed;
-        bot_ = std::make_unique<Bot>(world, input, &watch_, bo);
+        bot_ = std::make_unique<Bot>(input, bo);
+        report_.player = PlayerKindName(bo.style.kind);
     }
+    if (options.checkScreen) report_.screenChecks = checks_.counts();
     // The first load happened before the session: the watch takes it up now.
     watch_.AfterFrame(world_);
 }
@@ -22,6 +27,7 @@ AutoplaySession::~AutoplaySession() = default;
 bool AutoplaySession::AfterFrame(std::string& error) {
     ++report_.frames;
     report_.simulatedSeconds += world_.time.unscaledDeltaTime;
+    if (bot_) watch_.SetRunnerUnseen(bot_->runnerUnseenSeconds() > kUnseenSeconds);
     watch_.AfterFrame(world_);
     if (options_.checkFinite) {
         std::string which;
@@ -35,7 +41,19 @@ bool AutoplaySession::AfterFrame(std::string& error) {
                 std::to_string(static_cast<int>(kStuckSeconds)) + " s";
         return false;
     }
-    if (bot_) bot_->AfterFrame();
+    if (!bot_ && !options_.checkScreen) return true;
+    eng::SeeScreen(world_, world_.input.screenSize, view_, drawable_);
+    if (options_.checkScreen) {
+        std::string breach;
+        const bool ok = checks_.Check(world_, view_, breach);
+        report_.screenChecks = checks_.counts();
+        if (!ok) {
+            report_.screenBreach = "frame " + std::to_string(report_.frames) + ": " + breach;
+            error = "screen check failed at " + report_.screenBreach;
+            return false;
+        }
+    }
+    if (bot_) bot_->AfterFrame(view_, world_.time.unscaledDeltaTime);
     return true;
 }
 

@@ -1,84 +1,124 @@
 #pragma once
-// The autoplay bot: after every frame it looks at the game (panels, flags,
-// the route ahead, the tiles) and queues the next frame's pointer events in
-// the scripted input backend, exactly as a finger would reach the game. It
-// never calls a game operation: buttons are tapped at the centre of their
-// rectangles and the interface's hit-testing decides.
+// The autoplay bot plays as a person does: after every frame it looks at
+// what the screen shows (eng::ScreenView: the things in the camera's frame
+// and the interface as drawn) and queues the next frames' pointer events in
+// the scripted input backend, as a finger would. It reads nothing else of
+// the game: no field, no hidden text, nothing the camera does not show. If
+// the camera loses the runner the bot has nothing to steer by.
 //
-// Each frame it does the first of these that applies: close the settings
-// panel, retry a lost level, stop the luck wheel and collect a won one, pick
-// the fitting domino tile, tap a finale's gauge up, tap to start, swerve.
+// What it sees decides what it does: the settings card is closed, a lost
+// level retried, the luck wheel stopped and its winnings claimed, a domino
+// tile picked by the numbers shown, a finale's gauge tapped up, the start
+// screen tapped, and in the run the runner swerved along the best line it
+// sees ahead. How it does each is its player style (player_kind.h): how late
+// it reacts, how long it looks at the tiles, how fast its finger moves.
 // With chaos on, random taps and drags interrupt it now and then.
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
-#include "app/autoplay/lane_planner.h"
-#include "app/autoplay/screen_taps.h"
-#include "engine/core/handle.h"
+#include "app/autoplay/player_kind.h"
+#include "app/autoplay/sight_planner.h"
+#include "app/autoplay/tile_reader.h"
 #include "engine/core/random.h"
 
 namespace eng {
 class ScriptedInputBackend;
-class World;
+struct ScreenView;
 } // namespace eng
 
 namespace pip {
 
-class LevelWatch;
-
 struct BotOptions {
+    PlayerStyle style;
+    uint64_t seed = 1;                 // the player's own whims: delays, finger speeds
     std::optional<uint64_t> chaosSeed; // random pointer noise on top of the play
 };
 
 class Bot {
 public:
-    // Seconds between two finale taps: 10 a second, well above the six that
-    // outrun the gauge's fall.
-    static constexpr float kFinaleTapSeconds = 0.1f;
     // A human-like pause before each interface tap.
     static constexpr float kButtonPauseSeconds = 0.35f;
     // The wheel is stopped on its best zone; waiting longer than this stops it anywhere.
     static constexpr float kWheelPatienceSeconds = 6.0f;
+    // The distracted player's breaks, in seconds of running into a level.
+    static constexpr float kSettingsBreakAt = 4.0f;
+    static constexpr float kFocusBreakAt = 12.0f;
 
-    Bot(eng::World& world, eng::ScriptedInputBackend& input, LevelWatch* watch, BotOptions options = {});
+    Bot(eng::ScriptedInputBackend& input, BotOptions options);
 
-    // Decides the next frame's input; call after each frame.
-    void AfterFrame();
+    // Decides the next frames' input from this frame's view; realSeconds is
+    // the frame's length on the player's own clock.
+    void AfterFrame(const eng::ScreenView& view, float realSeconds);
+
+    // Seconds since the runner was last seen in a run (0 while it is in view).
+    float runnerUnseenSeconds() const { return unseen_; }
 
 private:
     enum class Phase : uint8_t { None, Settings, Lost, Won, Dominos, Finale, Start, Run };
 
-    Phase CurrentPhase();
-    eng::Object* Player();
+    Phase PhaseOf(const eng::ScreenView& view) const;
+    void EnterPhase(Phase phase);
     void Release();
     void Tap(glm::vec2 p);
-    // Taps the button bound to `operation` once the pause has passed; false
-    // when no such button is up.
-    bool TapButton(const char* operation);
-    void PlayWon();
-    void PlayDominos();
-    void PlayFinale();
-    void PlayStart();
-    void Steer();
-    bool Chaos();
+    // A tap at p after the player's pause (at most one waits at a time).
+    void TapSoon(glm::vec2 p, float delay);
+    void PlayWon(const eng::ScreenView& view);
+    void PlayDominos(const eng::ScreenView& view);
+    void PlayFinale(const eng::ScreenView& view);
+    void PlayRun(const eng::ScreenView& view, float dt);
+    bool Distracted(const eng::ScreenView& view);
+    void Steer(const eng::ScreenView& view, float dt);
+    bool Chaos(const eng::ScreenView& view);
 
-    eng::World& world_;
     eng::ScriptedInputBackend& input_;
-    LevelWatch* watch_;
     BotOptions options_;
-    LanePlanner planner_;
-    ButtonIndex buttons_;
-    eng::Handle<eng::Object> player_;
-    int seenLoads_ = -1;
+    eng::Random whims_;
+    SightPlanner planner_;
+    double now_ = 0.0; // the player's clock
     Phase phase_ = Phase::None;
-    float phaseSeconds_ = 0.0f; // unscaled, since the phase began
-    float sinceTap_ = 1e9f;
+    double phaseStart_ = 0.0;
+    std::optional<std::pair<double, glm::vec2>> pendingTap_;
+    double lastTapAt_ = -1e9;
     bool held_ = false;
     glm::vec2 pointer_{0.0f};
+    glm::vec2 screen_{540.0f, 960.0f};
+
+    // The level in hand (from one start screen to the next).
+    float runSeconds_ = 0.0f;
+    bool settingsBreakTaken_ = false;
+    bool focusBreakTaken_ = false;
+    double settingsUntil_ = -1.0;
+    double unfocusedUntil_ = -1.0;
     bool wheelStopped_ = false;
-    int bestZone_ = 0; // the best multiplier the wheel has swung through so far
+    double wheelStoppedAt_ = 0.0;
+    int tilesSeen_ = -1;
+    std::optional<int> chainEnd_;       // the number at the end of the chain, as last seen
+    std::optional<SeenTile> lastPick_;  // the tile tapped last, until the tiles change
+    std::vector<std::pair<int, int>> refused_; // tiles tapped and still standing, by their numbers
+    double tileDecideAt_ = 0.0;
+    double nextFinaleTapAt_ = 0.0;
+
+    // Steering: what it saw last, what it learned of the drag, what it decided when.
+    std::optional<glm::vec3> lastRunner_;
+    float unseen_ = 0.0f;
+    float speed_ = 6.0f;
+    float unitsPerPixel_ = 0.01f;
+    float lastMovePixels_ = 0.0f;
+    float pendingPixels_ = 0.0f;
+    float strokeSpeed_ = 0.0f; // pixels a second of the stroke in hand
+    struct Decision {
+        double at;
+        glm::vec3 target;
+    };
+    std::deque<Decision> decisions_;
+    std::optional<glm::vec3> aim_; // the aim as it has settled
+
     // Chaos: frames left of the current disturbance, and where its drag goes.
     eng::Random chaosRandom_;
     int chaosFrames_ = 0;

@@ -19,8 +19,9 @@ public:
         bot_.SetScreenSize(scratch.screenSize);
         bot_.BeginFrame(state);
         state.quitRequested = scratch.quitRequested;
-        state.focusLost = scratch.focusLost;
-        state.focusGained = scratch.focusGained;
+        // The bot may lose the focus too (a distracted player): either says so.
+        state.focusLost = scratch.focusLost || state.focusLost;
+        state.focusGained = scratch.focusGained || state.focusGained;
         state.backPressed = scratch.backPressed;
     }
 

@@ -43,6 +43,8 @@ void LevelWatch::BeginLoad(eng::World& world) {
     knownTags_.clear();
     eng::Object* player = world.Find("Player");
     player_ = player;
+    const GameController* gc = GameController::Instance.Get();
+    level_ = gc ? gc->currentLevel : 0;
     if (player && !player->GetComponent<ContactObserver>()) {
         auto& observer = player->AddComponent<ContactObserver>();
         observer.onEnter = [this](eng::Object& other) { CountContact(other); };
@@ -53,15 +55,19 @@ void LevelWatch::EndLevel() {
     ++report_.levels;
     if (won_) {
         ++report_.won;
+        report_.outcomes.emplace_back(level_, "won");
     } else {
         ++report_.lost;
         // A reload with neither panel shown: something else (the settings
         // panel's menu button, a stray tap) left the level.
-        ++report_.lostReasons[lost_ ? reason_ : "abandoned"];
+        const std::string reason = lost_ ? reason_ : "abandoned";
+        ++report_.lostReasons[reason];
+        report_.outcomes.emplace_back(level_, reason);
     }
 }
 
 std::string LevelWatch::ReasonOfLoss(eng::World& world) const {
+    if (runnerUnseen_) return "runner out of view";
     if (hitThisLoad_) return "hazard";
     GameController* gc = GameController::Instance.Get();
     UIManager* ui = gc ? UIManager::Instance.Get() : nullptr;
@@ -92,7 +98,10 @@ void LevelWatch::AfterFrame(eng::World& world) {
         }
     }
     if (UIManager* ui = UIManager::Instance.Get(); ui && Shown(ui->gameOverWonPanel)) won_ = true;
-    if (gc->isGameOver && !lost_) {
+    // The lost panel without the flag: the character's short finale ends so.
+    const UIManager* shownUi = UIManager::Instance.Get();
+    const bool lostShown = shownUi && Shown(shownUi->gameOverLostPanel);
+    if ((gc->isGameOver || lostShown) && !lost_ && !won_) {
         lost_ = true;
         reason_ = ReasonOfLoss(world);
     }

@@ -32,6 +32,9 @@ public:
     void Finish(eng::World& world);
 
     void RememberTag(const eng::Object& object);
+    // Whether the player has lost sight of the runner (told every frame by
+    // the bot's side): a loss then is put down to the camera.
+    void SetRunnerUnseen(bool unseen) { runnerUnseen_ = unseen; }
 
     bool wonThisLoad() const { return won_; }
     bool lostThisLoad() const { return lost_; }
@@ -52,6 +55,8 @@ private:
     bool hitThisLoad_ = false;
     bool dominoFinale_ = false;
     bool characterFinale_ = false;
+    bool runnerUnseen_ = false;
+    int level_ = 0;
     double loadSeconds_ = 0.0;
     eng::Handle<eng::Object> player_;
     std::unordered_map<uint64_t, std::string> knownTags_;

@@ -12,6 +12,7 @@ namespace pip {
 
 std::string RunReport::ToJson() const {
     nlohmann::ordered_json j;
+    if (!player.empty()) j["player"] = player;
     j["levels"] = levels;
     j["won"] = won;
     j["lost"] = lost;
@@ -22,6 +23,13 @@ std::string RunReport::ToJson() const {
     j["wall_seconds"] = wallSeconds;
     j["contacts"] = contacts;
     j["finales"] = finales;
+    nlohmann::ordered_json played = nlohmann::ordered_json::array();
+    for (const auto& [level, outcome] : outcomes) played.push_back({{"level", level}, {"outcome", outcome}});
+    j["outcomes"] = played;
+    if (!screenChecks.empty()) {
+        j["screen_checks"] = screenChecks;
+        j["screen_breach"] = screenBreach;
+    }
     return j.dump(2) + "\n";
 }
 

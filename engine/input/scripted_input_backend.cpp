@@ -47,6 +47,9 @@ void ScriptedInputBackend::BeginFrame(InputState& state) {
     applied_.assign(pending_.begin(), pending_.end());
     pending_.clear();
     state.screenSize = screen_;
+    state.focusLost = focusChange_ < 0;
+    state.focusGained = focusChange_ > 0;
+    focusChange_ = 0;
     ApplyPointerEvents(state, applied_, releaseNextFrame_);
 }
 

@@ -16,6 +16,10 @@ public:
     void Move(glm::vec2 p) { Queue({PointerEvent::Kind::Move, p}); }
     void Up(glm::vec2 p) { Queue({PointerEvent::Kind::Up, p}); }
     void SetScreenSize(glm::ivec2 s) { screen_ = s; }
+    // The window loses or regains the focus at the start of the next frame
+    // (a player switching to another app and back).
+    void LoseFocus() { focusChange_ = -1; }
+    void GainFocus() { focusChange_ = 1; }
 
     void BeginFrame(InputState& state) override;
 
@@ -27,6 +31,7 @@ private:
     std::vector<PointerEvent> applied_;
     glm::ivec2 screen_{540, 960};
     bool releaseNextFrame_ = false;
+    int focusChange_ = 0;
 };
 
 // Applies one frame's raw pointer events to the state (shared by backends):

@@ -130,6 +130,35 @@ void UiSystem::AppendImage(const UiDrawEntry& e, const UiAffine& a, float /*pixe
         }
 }
 
+TextPicture UiSystem::TextPictureOf(const Text& t, const UiRect& r, float pixelsPerUnit) {
+    if (!textures_ || t.text.empty()) return {};
+    const int column = int(t.alignment) % 3;
+    const int pixelSize = int(std::lround(t.fontSize * pixelsPerUnit));
+    const int wrapWidth = t.wrap ? int(std::floor(r.size().x * pixelsPerUnit)) : 0;
+    if (pixelSize <= 0 || (t.wrap && wrapWidth <= 0)) return {};
+    TextFit fit;
+    if (t.bestFit) {
+        fit.box = glm::ivec2(glm::floor(r.size() * pixelsPerUnit));
+        fit.minPixelSize = std::max(1, int(std::lround(t.minFontSize * pixelsPerUnit)));
+        // An empty rectangle has nothing to fit into: draw as asked, and cut.
+        if (fit.box.x <= 0 || fit.box.y <= 0) fit = {};
+    }
+    return textures_->TextTexture(t.Slot(), t.text, pixelSize, wrapWidth, TextLineAlign(column), fit);
+}
+
+bool UiSystem::TextExtent(const UiDrawEntry& e, glm::ivec2 drawableSize, glm::vec2& picture, glm::vec2& box) {
+    const auto* t = dynamic_cast<const Text*>(e.handle.Get());
+    const glm::vec2 window = WindowSize(glm::vec2(drawableSize));
+    if (!t || window.x <= 0 || window.y <= 0) return false;
+    const glm::vec2 k = glm::vec2(drawableSize) / window;
+    const float pixelsPerUnit = e.canvasScale * k.y;
+    const TextPicture pic = TextPictureOf(*t, e.rect, pixelsPerUnit);
+    if (!pic.texture || pic.size.x <= 0 || pic.size.y <= 0) return false;
+    picture = glm::vec2(pic.size);
+    box = e.rect.size() * pixelsPerUnit;
+    return true;
+}
+
 void UiSystem::AppendText(const UiDrawEntry& e, const UiAffine& a, float pixelsPerUnit, std::vector<UiQuad>& out) {
     const Text& t = static_cast<const Text&>(*e.graphic);
     if (!textures_ || t.text.empty()) return;
@@ -140,17 +169,7 @@ void UiSystem::AppendText(const UiDrawEntry& e, const UiAffine& a, float pixelsP
     const UiRect& r = e.rect;
     const int column = int(t.alignment) % 3; // left, centre, right
     const int row = int(t.alignment) / 3;    // upper, middle, lower
-    const int pixelSize = int(std::lround(t.fontSize * pixelsPerUnit));
-    const int wrapWidth = t.wrap ? int(std::floor(r.size().x * pixelsPerUnit)) : 0;
-    if (pixelSize <= 0 || (t.wrap && wrapWidth <= 0)) return;
-    TextFit fit;
-    if (t.bestFit) {
-        fit.box = glm::ivec2(glm::floor(r.size() * pixelsPerUnit));
-        fit.minPixelSize = std::max(1, int(std::lround(t.minFontSize * pixelsPerUnit)));
-        // An empty rectangle has nothing to fit into: draw as asked, and cut.
-        if (fit.box.x <= 0 || fit.box.y <= 0) fit = {};
-    }
-    const TextPicture pic = textures_->TextTexture(t.Slot(), t.text, pixelSize, wrapWidth, TextLineAlign(column), fit);
+    const TextPicture pic = TextPictureOf(t, r, pixelsPerUnit);
     if (!pic.texture || pic.size.x <= 0 || pic.size.y <= 0) return;
 
     const glm::vec2 size = glm::vec2(pic.size) / pixelsPerUnit;

@@ -31,6 +31,8 @@ glm::vec2 UiSystem::WindowSize(glm::vec2 fallback) const {
 
 void UiSystem::Layout(glm::vec2 windowSize) { layout_.Run(world_, windowSize, draw_); }
 
+void UiSystem::Render() { Layout(WindowSize(glm::vec2(540, 960))); }
+
 Object* UiSystem::Raycast(glm::vec2 p) const {
     for (auto it = draw_.rbegin(); it != draw_.rend(); ++it) {
         Graphic* g = it->handle.Get();

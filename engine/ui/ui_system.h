@@ -16,11 +16,13 @@
 #include "engine/core/world.h"
 #include "engine/render/frame_data.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_textures.h"
 
 namespace eng {
 
 class Button;
 class Renderer;
+class Text;
 class TextRasterizer;
 class UiTextures;
 
@@ -41,6 +43,11 @@ public:
     void SetRenderer(Renderer* renderer, TextRasterizer* text = nullptr);
 
     void BeginFrame() override;
+    // Lays out for the frame's picture, drawn or not: a headless frame ends
+    // with the same layout a drawn one does, so whatever reads the interface
+    // after the frame (a bot, a check) finds what a window would show, and a
+    // run reads the same with or without such a reader.
+    void Render() override;
     void SceneUnloaded() override;
 
     // Lays out for a window size (BeginFrame and BuildQuads do it themselves).
@@ -64,6 +71,13 @@ public:
     void BuildQuads(std::vector<UiQuad>& out, glm::ivec2 drawableSize);
     void BuildQuads(std::vector<UiQuad>& out, glm::ivec2 drawableSize, glm::vec2 windowSize);
 
+    // How a text of the last layout draws at a framebuffer size: the size of
+    // its picture (lines as rasterised, before the cut at its rectangle) and
+    // of its rectangle, both in framebuffer pixels. False when it draws
+    // nothing (empty, no font, no room to wrap in). Shares the drawing's
+    // cached picture, so asking costs nothing once the text was drawn.
+    bool TextExtent(const UiDrawEntry& e, glm::ivec2 drawableSize, glm::vec2& picture, glm::vec2& box);
+
     // The graphics of the last layout, back to front.
     const std::vector<UiDrawEntry>& drawList() const { return draw_; }
     const UiTextures* textures() const { return textures_.get(); }
@@ -72,6 +86,7 @@ private:
     glm::vec2 WindowSize(glm::vec2 fallback) const;
     void AppendImage(const UiDrawEntry& e, const UiAffine& toPixels, float pixelsPerUnit, std::vector<UiQuad>& out);
     void AppendText(const UiDrawEntry& e, const UiAffine& toPixels, float pixelsPerUnit, std::vector<UiQuad>& out);
+    TextPicture TextPictureOf(const Text& t, const UiRect& r, float pixelsPerUnit);
 
     World& world_;
     UiLayout layout_;

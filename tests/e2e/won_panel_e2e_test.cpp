@@ -19,6 +19,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/input/scripted_input_backend.h"
+#include "engine/render/screen_view.h"
 #include "engine/time/frame_loop.h"
 #include "engine/ui/text.h"
 #include "game/character/character_control.h"
@@ -52,7 +53,7 @@ protected:
                                  /*memoryOnlyPrefs=*/true))
             << error;
         input_.SetScreenSize({540, 960});
-        bot_ = std::make_unique<Bot>(world(), input_, nullptr);
+        bot_ = std::make_unique<Bot>(input_, BotOptions{});
     }
     void TearDown() override {
         bot_.reset();
@@ -66,12 +67,15 @@ protected:
     std::string TextOf(const std::string& path) { return Ui(path)->GetComponent<eng::Text>()->text; }
     void Frame() {
         eng::RunFrame(world(), kFrame, &input_);
-        bot_->AfterFrame();
+        // The bot plays by what the frame shows.
+        eng::SeeScreen(world(), {540, 960}, view_);
+        bot_->AfterFrame(view_, kFrame);
     }
 
     std::unique_ptr<GameHost> host_;
     eng::ScriptedInputBackend input_;
     std::unique_ptr<Bot> bot_;
+    eng::ScreenView view_;
     std::string dataDir_;
 };
 

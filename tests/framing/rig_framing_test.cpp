@@ -22,6 +22,7 @@
 #include "engine/render/camera_math.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen_view.h"
 #include "engine/time/frame_loop.h"
 #include "game/character/character_control.h"
 #include "game/runner/path_follower.h"
@@ -159,12 +160,14 @@ TEST(RigFraming, BothFinalesShowTheRunnerUncoveredInTheMiddleOfTheFrame) {
         eng::World& w = scene.world();
         eng::ScriptedInputBackend input;
         input.SetScreenSize(kWindow);
-        Bot bot(w, input, nullptr);
+        Bot bot(input, BotOptions{});
+        eng::ScreenView seen;
         eng::Object* player = w.Find("Player");
         ASSERT_NE(player, nullptr);
         auto frame = [&] {
             eng::RunFrame(w, kFrame, &input);
-            bot.AfterFrame();
+            eng::SeeScreen(w, kWindow, seen);
+            bot.AfterFrame(seen, kFrame);
         };
         for (const Moment& m : c.moments) {
             for (int f = 0; f < 120 * 60 && !m.reached(w, *player); ++f) frame();

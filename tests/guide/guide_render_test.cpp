@@ -25,6 +25,7 @@
 #include "engine/render/scene_environment.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/character/character_control.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/general_number_text.h"
@@ -228,11 +229,14 @@ TEST_F(GuideTest, TurnShowsTheRunnerRoundingTheClockwiseCorner) {
     const eng::Object* posts = turn->FindChild("Posts");
     ASSERT_NE(posts, nullptr);
     int seen = 0, inView = 0;
+    const eng::UiSystem* ui = eng::UiSystem::Find(run_.world());
     for (int i = 0; i < posts->childCount(); ++i) {
         const eng::Object* ball = posts->GetChild(i)->FindChild("Ball");
         ASSERT_NE(ball, nullptr);
         const std::optional<glm::vec2> p = run_.ToWindow(ball->transform().position());
         if (!p || p->x < 4 || p->y < 4 || p->x > GuideRun::kWidth - 5 || p->y > GuideRun::kHeight - 5) continue;
+        // A ball under the interface (the settings button in a top corner) is covered, not missing.
+        if (ui && ui->Raycast(*p)) continue;
         ++inView;
         const glm::vec3 c = run_.Mean(*p, 1);
         if (c.r > c.g + 0.2f && c.r > c.b + 0.1f) ++seen;

@@ -19,6 +19,7 @@
 #include "engine/render/camera_math.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen_view.h"
 #include "engine/time/frame_loop.h"
 #include "engine/ui/button.h"
 #include "game/flow/game_controller.h"
@@ -88,13 +89,17 @@ bool GuideRun::Start(const RunSetup& setup, std::string& error, bool& noDisplay)
     };
     if (!host_->Start(o, paths, renderer_.get(), error, beforeScene, /*memoryOnlyPrefs=*/true)) return false;
     input_.SetScreenSize({kWidth, kHeight});
-    if (setup.bot) bot_ = std::make_unique<Bot>(world(), input_, nullptr);
+    if (setup.bot) bot_ = std::make_unique<Bot>(input_, BotOptions{});
     return true;
 }
 
 void GuideRun::Frame() {
     eng::RunFrame(world(), kFrameSeconds, &input_);
-    if (bot_ && !botPaused_) bot_->AfterFrame();
+    if (bot_ && !botPaused_) {
+        // The bot plays by what the frame shows, as in the game's own autoplay.
+        eng::SeeScreen(world(), {kWidth, kHeight}, view_);
+        bot_->AfterFrame(view_, kFrameSeconds);
+    }
 }
 
 void GuideRun::Frames(int n) {

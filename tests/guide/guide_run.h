@@ -19,6 +19,7 @@
 
 #include "app/game_host.h"
 #include "engine/input/scripted_input_backend.h"
+#include "engine/render/screen_view.h"
 
 namespace eng {
 class Object;
@@ -99,6 +100,7 @@ private:
     std::unique_ptr<GameHost> host_;
     eng::ScriptedInputBackend input_;
     std::unique_ptr<Bot> bot_;
+    eng::ScreenView view_;
     bool botPaused_ = false;
     eng::RenderSystem* render_ = nullptr;
     std::vector<uint8_t> pixels_;

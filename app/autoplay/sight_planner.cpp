@@ -1,0 +1,363 @@
+#include "app/autoplay/sight_planner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+#include "app/autoplay/sight.h"
+#include "engine/physics/layers.h"
+#include "engine/render/screen_view.h"
+
+namespace pip {
+
+namespace {
+
+constexpr float kFatal = -1000.0f;
+constexpr float kBurn = -40.0f;
+constexpr float kReward = 10.0f;
+constexpr float kKey = 300.0f;
+constexpr float kMovePenalty = 0.3f;
+constexpr float kLateMoveGrowth = 0.15f;
+constexpr float kDanger = -60.0f;
+constexpr float kDangerFade = 0.6f;
+// Half the width the runner sweeps, and room for a finger that overshoots.
+constexpr float kBodyHalfWidth = 0.4f;
+constexpr float kClearance = 0.1f;
+// A floor at least this wide is the track, whose drift sideways is a bend.
+constexpr float kWideFloor = 4.5f;
+// The most a bend moves the track sideways from one slice to the next.
+constexpr float kMostDrift = 0.6f;
+// How far above a floor's top face the feet may be and still stand on it.
+constexpr float kFloorSlack = 0.35f;
+constexpr int kMostReachLanes = 10;
+// Where a thing that works the way ahead stands: across the track, not at
+// its sides (the posts and pillars there have colours of their own), and
+// not above the arch.
+constexpr float kWayHalfWidth = 2.5f;
+constexpr float kWayHeight = 4.0f;
+// The height band, above its feet, that the runner's body sweeps: what
+// stands in it blocks the way; what lies below is stepped over.
+constexpr float kBodyLow = 0.45f;
+constexpr float kBodyHigh = 1.7f;
+
+enum class Kind { Hazard, Burn, Reward, Key, Blocker };
+
+// Colours within this many degrees of hue read as the same colour (the
+// oven's orange and the bridge's red are about thirty apart); greys and
+// whites have no colour to match.
+constexpr float kSameHueDegrees = 20.0f;
+constexpr float kLeastSaturation = 0.2f;
+
+struct Footprint {
+    float aMin = 1e9f, aMax = -1e9f, xMin = 1e9f, xMax = -1e9f;
+};
+
+// Hue in degrees and saturation of a colour, 0..1 channels.
+glm::vec2 HueSaturation(const glm::vec3& c) {
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    const float d = hi - lo;
+    if (hi <= 0.0f || d <= 1e-5f) return {0.0f, 0.0f};
+    float h;
+    if (hi == c.r) h = std::fmod((c.g - c.b) / d, 6.0f);
+    else if (hi == c.g) h = (c.b - c.r) / d + 2.0f;
+    else h = (c.r - c.g) / d + 4.0f;
+    h *= 60.0f;
+    if (h < 0.0f) h += 360.0f;
+    return {h, d / hi};
+}
+
+Kind KindOfTag(std::string_view tag, bool& known) {
+    known = true;
+    if (tag == "Hit") return Kind::Hazard;
+    if (tag == "Fire" || tag == "FirePath") return Kind::Burn;
+    if (tag == "money" || tag == "Ice" || tag == "IcePath") return Kind::Reward;
+    if (tag == "BlueButton" || tag == "RedButton" || tag == "RedGB" || tag == "BlueGB") return Kind::Key;
+    known = false;
+    return Kind::Reward;
+}
+
+// What a player knows the game's things by when nothing drawn carries their
+// tag: a button is a cap on a base, ice a cube in its block, fire the flame
+// over a brazier. The group is the whole thing (the cap's holder, the cube's).
+bool KnownByLook(const eng::SeenObject& o, Kind& kind, uint64_t& group) {
+    if (o.name == "Cap" && o.parentId != 0) {
+        kind = Kind::Key;
+        group = o.parentId;
+        return true;
+    }
+    if (o.name == "Cube" && o.parent == "Block" && o.grandparentId != 0) {
+        kind = Kind::Reward;
+        group = o.grandparentId;
+        return true;
+    }
+    if (o.parent == "Fire" && o.grandparentId != 0) {
+        kind = Kind::Burn;
+        group = o.grandparentId;
+        return true;
+    }
+    return false;
+}
+
+float MoveCost(int slice, int lanes) {
+    return kMovePenalty * (1.0f + kLateMoveGrowth * static_cast<float>(slice)) * static_cast<float>(std::abs(lanes));
+}
+
+} // namespace
+
+bool SameColour(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec2 ha = HueSaturation(a), hb = HueSaturation(b);
+    if (ha.y < kLeastSaturation || hb.y < kLeastSaturation) return false;
+    float d = std::fabs(ha.x - hb.x);
+    d = std::min(d, 360.0f - d);
+    return d < kSameHueDegrees;
+}
+
+SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting& runner, const glm::vec3& ahead,
+                               float speed, float sideSpeed, int lead) {
+    SteerTarget target;
+    const int lanes = 2 * kHalfLanes + 1;
+    auto laneX = [&](int j) { return kLaneStep * static_cast<float>(j - kHalfLanes); };
+    const int ground = eng::NameToLayer("Ground");
+
+    // The floor the frame shows near the runner's path, each box by its
+    // unit axes and half-lengths (worked out once a plan, not once a lane).
+    floors_.clear();
+    const float reachAhead = kSliceLength * kSlices + 4.0f;
+    for (const eng::SeenObject& o : view.objects) {
+        if (o.layer != ground) continue;
+        FloorBox f;
+        f.centre = o.center;
+        bool flat = false;
+        for (int i = 0; i < 3; ++i) {
+            f.half[i] = glm::length(o.halfAxes[i]);
+            if (f.half[i] <= 1e-6f) flat = true;
+            else f.axis[i] = o.halfAxes[i] / f.half[i];
+            // The axis nearest the vertical gets the slack: the feet stand on
+            // the top face, not inside the box.
+            if (std::fabs(f.axis[i].y) > 0.7f) f.half[i] += kFloorSlack;
+        }
+        if (flat) continue;
+        f.radius = glm::length(glm::vec3(f.half[0], f.half[1], f.half[2]));
+        const float along = glm::dot(o.center - runner.feet, ahead);
+        if (along - f.radius > reachAhead || along + f.radius < -2.0f) continue;
+        floors_.push_back(f);
+    }
+    const float rowReach = kLaneStep * static_cast<float>(kHalfLanes);
+
+    // The slices follow the floor as it is seen: each is one slice length on
+    // from the last, and where the whole width of the floor has drifted
+    // sideways (a bend), the slice moves with it and the next ones turn to
+    // follow. A narrow floor (a bridge of cubes, a line of tiles) steers
+    // nothing: only its lanes count.
+    value_.assign(static_cast<size_t>(kSlices * lanes), 0.0f);
+    bases_.assign(static_cast<size_t>(kSlices), runner.feet);
+    dirs_.assign(static_cast<size_t>(kSlices), ahead);
+    std::vector<uint8_t> row(static_cast<size_t>(lanes));
+    std::vector<const FloorBox*> near;
+    auto floorRow = [&](const glm::vec3& base, const glm::vec3& dir) {
+        const glm::vec3 side = RightOf(dir);
+        near.clear();
+        for (const FloorBox& f : floors_)
+            if (glm::distance(f.centre, base) < f.radius + rowReach) near.push_back(&f);
+        for (int j = 0; j < lanes; ++j) {
+            const glm::vec3 p = base + side * laneX(j) - glm::vec3(0, 0.1f, 0);
+            row[static_cast<size_t>(j)] = 0;
+            for (const FloorBox* f : near)
+                if (f->Contains(p)) {
+                    row[static_cast<size_t>(j)] = 1;
+                    break;
+                }
+        }
+    };
+    // The middle of the run of floor lanes nearest lane `near`, and its width.
+    auto floorRun = [&](float near, float& middle, float& width) {
+        int best = -1;
+        for (int j = 0; j < lanes; ++j)
+            if (row[static_cast<size_t>(j)] && (best < 0 || std::fabs(laneX(j) - near) < std::fabs(laneX(best) - near))) best = j;
+        if (best < 0) return false;
+        int lo = best, hi = best;
+        while (lo > 0 && row[static_cast<size_t>(lo - 1)]) --lo;
+        while (hi < lanes - 1 && row[static_cast<size_t>(hi + 1)]) ++hi;
+        middle = (laneX(lo) + laneX(hi)) * 0.5f;
+        width = laneX(hi) - laneX(lo);
+        return true;
+    };
+    float trackMiddle = 0.0f, width = 0.0f;
+    bool haveMiddle = false;
+    for (int k = 0; k < kSlices; ++k) {
+        if (k > 0) {
+            bases_[k] = bases_[k - 1] + dirs_[k - 1] * kSliceLength;
+            dirs_[k] = dirs_[k - 1];
+        }
+        floorRow(bases_[k], dirs_[k]);
+        float middle = 0.0f;
+        if (floorRun(haveMiddle ? trackMiddle : 0.0f, middle, width) && width >= kWideFloor) {
+            if (!haveMiddle) {
+                trackMiddle = middle;
+                haveMiddle = true;
+            } else if (k > 0 && std::fabs(middle - trackMiddle) >= kLaneStep) {
+                const float drift = std::clamp(middle - trackMiddle, -kMostDrift, kMostDrift);
+                const glm::vec3 moved = bases_[k] + RightOf(dirs_[k]) * drift;
+                dirs_[k] = glm::normalize(moved - bases_[k - 1]);
+                bases_[k] = moved;
+                floorRow(bases_[k], dirs_[k]);
+            }
+        }
+        for (int j = 0; j < lanes; ++j)
+            if (!row[static_cast<size_t>(j)]) value_[k * lanes + j] += kFatal;
+    }
+    // Where a point lies in the slices' terms: distance along them and offset across.
+    auto slicePlace = [&](const glm::vec3& p, float& along, float& across) {
+        int k = 0;
+        float bestAbs = std::numeric_limits<float>::max();
+        for (int i = 0; i < kSlices; ++i) {
+            const float a = glm::dot(p - bases_[i], dirs_[i]);
+            if (std::fabs(a) < bestAbs) {
+                bestAbs = std::fabs(a);
+                k = i;
+            }
+        }
+        along = kSliceLength * k + glm::dot(p - bases_[k], dirs_[k]);
+        across = glm::dot(p - bases_[k], RightOf(dirs_[k]));
+    };
+
+    // Things seen, by what they belong to: a coin is its disc and its face.
+    struct Thing {
+        Kind kind;
+        Footprint fp;
+        std::vector<glm::vec3> colours;
+    };
+    std::unordered_map<uint64_t, Thing> things;
+    std::vector<glm::vec3> blockerColours;
+    for (const eng::SeenObject& o : view.objects) {
+        bool known = false;
+        Kind kind = KindOfTag(o.thingTag, known);
+        uint64_t group = o.thingId;
+        // Things whose tag sits on an unseen trigger are told by their parts.
+        if (!known) known = KnownByLook(o, kind, group);
+        // A steep floor is a bridge drawn up: it shuts the way.
+        const bool raised = o.layer == ground && [&] {
+            const float len = glm::length(o.halfAxes[1]);
+            return len > 1e-6f && std::fabs(o.halfAxes[1].y / len) < 0.6f;
+        }();
+        // Anything else standing in the runner's way at body height is in
+        // the way: a shut door, a post. Things of the scene's own kinds
+        // (tagged ones) are what the tags say, and the floor is floor.
+        if (!known && o.thingTag == "Untagged" && o.layer != ground) {
+            const float half = std::fabs(o.halfAxes[0].y) + std::fabs(o.halfAxes[1].y) + std::fabs(o.halfAxes[2].y);
+            const float bottom = o.center.y - half - runner.feet.y, top = o.center.y + half - runner.feet.y;
+            if (top > kBodyLow && bottom < kBodyHigh) {
+                known = true;
+                kind = Kind::Hazard;
+            }
+        }
+        // What works a way across the track ahead (a swing bridge's arm, a
+        // gate's door) shows the colour of the button that works it.
+        bool acrossTheWay = false;
+        if (!known && o.thingTag == "Untagged" && o.layer != ground) {
+            float along = 0.0f, across = 0.0f;
+            slicePlace(o.center, along, across);
+            acrossTheWay = along > 0.0f && along < kSliceLength * kSlices && std::fabs(across) < kWayHalfWidth &&
+                           o.center.y - runner.feet.y < kWayHeight;
+        }
+        if (kind == Kind::Hazard || raised || acrossTheWay) blockerColours.push_back(glm::vec3(o.color));
+        if (!known) continue;
+        Thing& t = things.try_emplace(group, Thing{kind, {}, {}}).first->second;
+        t.colours.push_back(glm::vec3(o.color));
+        for (int sx = -1; sx <= 1; sx += 2)
+            for (int sy = -1; sy <= 1; sy += 2)
+                for (int sz = -1; sz <= 1; sz += 2) {
+                    const glm::vec3 c = o.center + o.halfAxes[0] * float(sx) + o.halfAxes[1] * float(sy) + o.halfAxes[2] * float(sz);
+                    float along = 0.0f, across = 0.0f;
+                    slicePlace(c, along, across);
+                    t.fp.aMin = std::min(t.fp.aMin, along);
+                    t.fp.aMax = std::max(t.fp.aMax, along);
+                    t.fp.xMin = std::min(t.fp.xMin, across);
+                    t.fp.xMax = std::max(t.fp.xMax, across);
+                }
+    }
+    const float halfWidth = kBodyHalfWidth + kClearance;
+    for (auto& [id, t] : things) {
+        if (t.kind == Kind::Key) {
+            // Worth the detour only when its colour is the colour of what shuts the way.
+            bool opens = false;
+            for (const glm::vec3& c : t.colours)
+                for (const glm::vec3& b : blockerColours) opens = opens || SameColour(c, b);
+            if (!opens) continue;
+        }
+        const int k0 = std::max(0, static_cast<int>(std::ceil((t.fp.aMin - halfWidth) / kSliceLength - 0.5f)));
+        const int k1 = std::min(kSlices - 1, static_cast<int>(std::floor((t.fp.aMax + halfWidth) / kSliceLength + 0.5f)));
+        if (k1 < 0 || k0 >= kSlices || k0 > k1) continue;
+        for (int j = 0; j < lanes; ++j) {
+            const float x = laneX(j);
+            if (x < t.fp.xMin - halfWidth || x > t.fp.xMax + halfWidth) continue;
+            for (int k = k0; k <= k1; ++k) {
+                float& v = value_[k * lanes + j];
+                switch (t.kind) {
+                case Kind::Hazard: v += kFatal; break;
+                case Kind::Burn: v += kBurn; break;
+                case Kind::Reward: if (k == k0) v += kReward; break;
+                case Kind::Key: if (k == k0) v += kKey; break;
+                case Kind::Blocker: break;
+                }
+            }
+        }
+    }
+
+    for (int j = 0; j < lanes; ++j) {
+        float danger = 0.0f;
+        for (int k = kSlices - 1; k >= 0; --k) {
+            float& v = value_[k * lanes + j];
+            danger = v <= kFatal * 0.5f ? 1.0f : danger * kDangerFade;
+            if (v > kFatal * 0.5f) v += kDanger * danger;
+        }
+    }
+
+    const float slicesPerSecond = std::max(speed, 0.5f) / kSliceLength;
+    // Two metres a slice is as far as any finger carries the runner (its reach beyond that changes nothing).
+    const int reach = std::clamp(static_cast<int>(sideSpeed / slicesPerSecond / kLaneStep), 1, kMostReachLanes);
+    best_ = value_;
+    for (int k = kSlices - 2; k >= 0; --k)
+        for (int j = 0; j < lanes; ++j) {
+            float bestNext = -std::numeric_limits<float>::max();
+            for (int n = std::max(0, j - reach); n <= std::min(lanes - 1, j + reach); ++n)
+                bestNext = std::max(bestNext, best_[(k + 1) * lanes + n] - MoveCost(k + 1, n - j));
+            best_[k * lanes + j] = value_[k * lanes + j] + bestNext;
+        }
+    const int here = kHalfLanes;
+    int pick = here;
+    float pickValue = -std::numeric_limits<float>::max();
+    for (int n = std::max(0, here - reach); n <= std::min(lanes - 1, here + reach); ++n) {
+        const float v = best_[1 * lanes + n] - MoveCost(1, n - here);
+        if (v > pickValue) {
+            pickValue = v;
+            pick = n;
+        }
+    }
+    target.valid = true;
+    target.offset = laneX(pick);
+    target.clearAhead = pickValue > kFatal * 0.5f;
+    // Along the best line to the slice `lead` on: the place to aim for.
+    int lane = pick;
+    const int last = std::clamp(lead, 1, kSlices - 1);
+    for (int k = 1; k < last; ++k) {
+        int next = lane;
+        float nextValue = -std::numeric_limits<float>::max();
+        for (int n = std::max(0, lane - reach); n <= std::min(lanes - 1, lane + reach); ++n) {
+            const float v = best_[(k + 1) * lanes + n] - MoveCost(k + 1, n - lane);
+            if (v > nextValue) {
+                nextValue = v;
+                next = n;
+            }
+        }
+        lane = next;
+    }
+    target.aim = bases_[last] + RightOf(dirs_[last]) * laneX(lane);
+    return target;
+}
+
+} // namespace pip

@@ -1,0 +1,332 @@
+#include "engine/render/screen_view.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/camera/camera_brain.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/render/camera_math.h"
+#include "engine/render/render_lists.h"
+#include "engine/render/mesh_asset.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_meshes.h"
+#include "engine/render/scene_environment.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+
+namespace eng {
+
+namespace {
+
+struct Bounds {
+    glm::vec3 center{0.0f};
+    glm::vec3 half{0.0f};
+    bool valid = false;
+};
+
+Bounds BoundsOf(const MeshData& data) {
+    Bounds b;
+    if (data.positions.empty()) return b;
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const glm::vec3& p : data.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    b.center = (lo + hi) * 0.5f;
+    b.half = (hi - lo) * 0.5f;
+    b.valid = true;
+    return b;
+}
+
+// Primitives are made once per name to learn their extent; mesh assets are
+// measured once per asset (the weak pointer tells a new asset at a freed
+// one's address apart).
+const Bounds& MeshBounds(const MeshRenderer& r) {
+    if (const MeshAsset* asset = r.meshAsset.get()) {
+        static std::unordered_map<const MeshAsset*, std::pair<std::weak_ptr<const MeshAsset>, Bounds>> assets;
+        auto it = assets.find(asset);
+        if (it == assets.end() || it->second.first.expired())
+            it = assets.insert_or_assign(asset, std::make_pair(std::weak_ptr<const MeshAsset>(r.meshAsset.asset),
+                                                               BoundsOf(asset->data))).first;
+        return it->second.second;
+    }
+    static std::unordered_map<std::string, Bounds> primitives;
+    auto it = primitives.find(r.mesh);
+    if (it == primitives.end()) {
+        MeshData data;
+        Bounds b;
+        if (MakePrimitive(r.mesh, data)) b = BoundsOf(data);
+        it = primitives.emplace(r.mesh, b).first;
+    }
+    return it->second;
+}
+
+uint64_t IdOf(const Object* o) {
+    if (!o) return 0;
+    const SlotRef s = Handle<Object>(const_cast<Object*>(o)).Ref();
+    return (static_cast<uint64_t>(s.index) << 32) | s.generation;
+}
+
+glm::vec3 Forward(const CameraView& c) { return c.rotation * glm::vec3(0, 0, 1); }
+
+bool Tagged(const Object& o) { return !o.tag().empty() && o.tag() != "Untagged"; }
+
+ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) { return {glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
+
+// Slab test of a ray against a box given by its centre and half-axes; the
+// distance along the ray of the first crossing, or a negative number.
+float RayBox(const glm::vec3& origin, const glm::vec3& dir, const SeenObject& o) {
+    float tMin = 0.0f, tMax = std::numeric_limits<float>::max();
+    const glm::vec3 rel = o.center - origin;
+    for (const glm::vec3& axis : o.halfAxes) {
+        const float len = glm::length(axis);
+        // A flat box (a plane, a decal) still has a face to hit: give it a hair of thickness.
+        const float half = std::max(len, 1e-3f);
+        const glm::vec3 n = len > 1e-6f ? axis / len : glm::vec3(0.0f);
+        if (len <= 1e-6f) continue;
+        const float e = glm::dot(n, rel), f = glm::dot(n, dir);
+        if (std::fabs(f) < 1e-9f) {
+            if (std::fabs(e) > half) return -1.0f;
+            continue;
+        }
+        float t1 = (e - half) / f, t2 = (e + half) / f;
+        if (t1 > t2) std::swap(t1, t2);
+        tMin = std::max(tMin, t1);
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax) return -1.0f;
+    }
+    return tMin;
+}
+
+// The six planes of the view's frustum (inside where dot(plane, point) >= 0),
+// read off the view-projection's rows.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    std::array<glm::vec4, 6> planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    return planes;
+}
+
+void SeeObjects(World& world, ScreenView& out) {
+    const CameraView& cam = out.camera;
+    const std::array<glm::vec4, 6> planes = FrustumPlanes(out.viewProjection);
+    // The renderer leaves out what lies wholly beyond the fog's end and what is wholly see-through.
+    // The lists are the world's own: no other world's renderers are in them.
+    float drawDistance = 0.0f;
+    RenderLists& lists = RenderLists::Of(world);
+    if (!lists.environments.Items().empty()) {
+        const SceneEnvironment* e = lists.environments.Items().front();
+        if (e->fogEnd > e->fogStart) drawDistance = e->fogEnd;
+    }
+    const glm::vec3 fwd = Forward(cam);
+    const ScreenRect frame{{0.0f, 0.0f}, glm::vec2(out.size)};
+    for (MeshRenderer* r : lists.meshes.Items()) {
+        if (r->material.color.a <= 0.0f) continue;
+        const Bounds& b = MeshBounds(*r);
+        if (!b.valid) continue;
+        const glm::mat4 model = r->transform().localToWorld();
+        SeenObject seen;
+        seen.center = glm::vec3(model * glm::vec4(b.center, 1.0f));
+        for (int i = 0; i < 3; ++i) seen.halfAxes[i] = glm::vec3(model[i]) * b.half[i];
+        seen.depth = glm::dot(seen.center - cam.position, fwd);
+        // Wholly behind the camera or beyond its far plane: not worth projecting.
+        const float radius = glm::length(seen.halfAxes[0]) + glm::length(seen.halfAxes[1]) + glm::length(seen.halfAxes[2]);
+        if (seen.depth + radius <= cam.nearPlane || seen.depth - radius > cam.farPlane) continue;
+        if (drawDistance > 0.0f && glm::distance(seen.center, cam.position) > drawDistance + radius) continue;
+        bool outside = false;
+        for (const glm::vec4& plane : planes)
+            if (glm::dot(glm::vec3(plane), seen.center) + plane.w < -radius) {
+                outside = true;
+                break;
+            }
+        if (outside) continue;
+        ScreenRect rect{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(-std::numeric_limits<float>::max())};
+        int inFront = 0;
+        float nearest = std::numeric_limits<float>::max();
+        for (int sx = -1; sx <= 1; sx += 2)
+            for (int sy = -1; sy <= 1; sy += 2)
+                for (int sz = -1; sz <= 1; sz += 2) {
+                    const glm::vec3 corner = seen.center + seen.halfAxes[0] * float(sx) + seen.halfAxes[1] * float(sy) +
+                                             seen.halfAxes[2] * float(sz);
+                    const glm::vec3 p = out.Project(corner);
+                    nearest = std::min(nearest, p.z);
+                    if (p.z <= cam.nearPlane) continue;
+                    ++inFront;
+                    rect.min = glm::min(rect.min, glm::vec2(p));
+                    rect.max = glm::max(rect.max, glm::vec2(p));
+                }
+        if (inFront == 0 || nearest > cam.farPlane) continue;
+        // Corners behind the camera project nowhere: a box reaching behind it
+        // (the floor under the camera) runs to the frame's bottom edge.
+        if (inFront < 8) rect.min.y = std::min(rect.min.y, 0.0f);
+        seen.screen = Intersect(rect, frame);
+        if (seen.screen.size().x <= 0.0f || seen.screen.size().y <= 0.0f) continue;
+
+        const Object& o = r->object();
+        seen.id = IdOf(&o);
+        seen.name = o.name();
+        seen.layer = o.layer();
+        seen.color = r->material.color;
+        const Object* thing = &o;
+        while (thing && !Tagged(*thing)) thing = thing->parent();
+        if (!thing) thing = &o;
+        seen.thing = thing->name();
+        seen.thingTag = thing->tag().empty() ? std::string_view("Untagged") : std::string_view(thing->tag());
+        seen.thingId = IdOf(thing);
+        if (const Object* p = o.parent()) {
+            seen.parent = p->name();
+            seen.parentId = IdOf(p);
+            if (const Object* g = p->parent()) {
+                seen.grandparent = g->name();
+                seen.grandparentId = IdOf(g);
+            }
+        }
+        out.objects.push_back(std::move(seen));
+    }
+    std::sort(out.objects.begin(), out.objects.end(),
+              [](const SeenObject& a, const SeenObject& b) { return a.depth < b.depth; });
+}
+
+// Texts as rasterised may be taller than their box by the font's line gap
+// and descent, which are blank: only more than this share of a line cut off
+// at the top or bottom counts as not fitting. Sideways there is no blank
+// margin: a pixel too wide cuts a glyph.
+constexpr float kBlankLineShare = 0.35f;
+
+void SeeWidgets(World& world, glm::ivec2 drawable, ScreenView& out) {
+    UiSystem* ui = UiSystem::Find(world);
+    if (!ui) return;
+    // The layout of the frame's picture (the render phase makes it), not a
+    // fresh one: laying out again would move what the next frame moves, and
+    // a run would play differently with a reader than without. Graphics gone
+    // since (a scene loaded after the picture) are no longer seen.
+    const ScreenRect frame{{0.0f, 0.0f}, glm::vec2(out.size)};
+    for (const UiDrawEntry& e : ui->drawList()) {
+        const Graphic* g = e.handle.Get();
+        if (!g || g->object().pendingDestroy()) continue;
+        SeenWidget w;
+        w.color = g->color.ToVec4();
+        w.color.a *= e.alpha;
+        if (w.color.a <= 0.0f) continue;
+        if (const auto* img = dynamic_cast<const Image*>(g)) {
+            if (img->fillMethod != FillMethod::None && img->fillAmount() <= 0.0f) continue;
+            w.fill = img->fillAmount();
+            if (img->sprite) w.sprite = img->sprite.name.empty() ? img->sprite->name : img->sprite.name;
+        } else if (const auto* text = dynamic_cast<const eng::Text*>(g)) {
+            if (text->text.empty()) continue;
+            w.isText = true;
+            w.text = text->text;
+        } else {
+            continue;
+        }
+        ScreenRect rect{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(-std::numeric_limits<float>::max())};
+        for (glm::vec2 c : {e.rect.min, e.rect.max, glm::vec2(e.rect.min.x, e.rect.max.y), glm::vec2(e.rect.max.x, e.rect.min.y)}) {
+            const glm::vec2 p = e.toScreen.Apply(c);
+            rect.min = glm::min(rect.min, p);
+            rect.max = glm::max(rect.max, p);
+        }
+        const ScreenRect shown = Intersect(rect, frame);
+        if (shown.size().x <= 0.0f || shown.size().y <= 0.0f) continue;
+        w.screen = rect;
+        const Object& o = g->object();
+        w.name = o.name();
+        if (const Object* p = o.parent()) {
+            w.parent = p->name();
+            if (const Object* gp = p->parent()) w.grandparent = gp->name();
+        }
+        // Part of a button (on its object or above it), as the hit test finds them.
+        const Button* button = UiSystem::ButtonAt(const_cast<Object*>(&o));
+        w.tappable = button && button->IsInteractable();
+        if (w.isText) {
+            const auto* text = static_cast<const eng::Text*>(g);
+            if (ui->TextExtent(e, drawable, w.textSize, w.boxSize)) {
+                const float line = text->fontSize * e.canvasScale * (float(drawable.y) / float(out.size.y));
+                w.fits = w.textSize.x <= w.boxSize.x + 1.0f && w.textSize.y <= w.boxSize.y + kBlankLineShare * line;
+            }
+        }
+        out.widgets.push_back(std::move(w));
+    }
+}
+
+} // namespace
+
+glm::vec3 ScreenView::Project(const glm::vec3& world) const {
+    const float depth = glm::dot(world - camera.position, Forward(camera));
+    if (depth <= 0.0f) return {0.0f, 0.0f, depth};
+    // WorldToScreen's sums with the matrix made once a frame.
+    const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+    if (clip.w <= 0.0f) return {0.0f, 0.0f, depth};
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * float(size.x), (ndc.y * 0.5f + 0.5f) * float(size.y), depth};
+}
+
+const SeenObject* ScreenView::Pick(glm::vec2 pixel, glm::vec3* at) const {
+    if (size.x <= 0 || size.y <= 0) return nullptr;
+    const float aspect = float(size.x) / float(size.y);
+    (void)aspect;
+    const glm::mat4 inv = glm::inverse(viewProjection);
+    const glm::vec2 ndc = pixel / glm::vec2(size) * 2.0f - 1.0f;
+    const glm::vec4 nearH = inv * glm::vec4(ndc, -1.0f, 1.0f);
+    const glm::vec4 farH = inv * glm::vec4(ndc, 1.0f, 1.0f);
+    const glm::vec3 origin = glm::vec3(nearH) / nearH.w;
+    const glm::vec3 dir = glm::normalize(glm::vec3(farH) / farH.w - origin);
+    const SeenObject* best = nullptr;
+    float bestT = std::numeric_limits<float>::max();
+    for (const SeenObject& o : objects) {
+        if (!o.screen.Contains(pixel)) continue;
+        const float t = RayBox(origin, dir, o);
+        if (t >= 0.0f && t < bestT) {
+            bestT = t;
+            best = &o;
+        }
+    }
+    if (best && at) *at = origin + dir * bestT;
+    return best;
+}
+
+const SeenWidget* ScreenView::WidgetAt(glm::vec2 pixel) const {
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if (it->screen.Contains(pixel)) return &*it;
+    return nullptr;
+}
+
+const SeenWidget* ScreenView::Widget(const std::string& name, const std::string& parent) const {
+    for (const SeenWidget& w : widgets)
+        if (w.name == name && (parent.empty() || w.parent == parent)) return &w;
+    return nullptr;
+}
+
+const SeenWidget* ScreenView::Text(const std::string& text) const {
+    for (const SeenWidget& w : widgets)
+        if (w.isText && w.text == text) return &w;
+    return nullptr;
+}
+
+void SeeScreen(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawableSize) {
+    out.size = windowSize;
+    out.objects.clear();
+    out.widgets.clear();
+    if (CameraBrain* brain = CameraBrain::Find(world)) out.camera = brain->CurrentView();
+    else out.camera = CameraView{};
+    if (windowSize.x <= 0 || windowSize.y <= 0) return;
+    out.viewProjection = ViewProjection(out.camera, float(windowSize.x) / float(windowSize.y));
+    SeeObjects(world, out);
+    SeeWidgets(world, drawableSize.x > 0 && drawableSize.y > 0 ? drawableSize : windowSize, out);
+}
+
+} // namespace eng

@@ -1,0 +1,111 @@
+#pragma once
+// What a player sees of a world in one frame: the things the live camera
+// shows and the interface as drawn. Nothing else: no hidden object, no
+// inactive widget, no text that is not drawn, nothing behind the camera or
+// outside the frame. A bot that reads only this plays fair; checks of what
+// the screen shows read the same.
+//
+// It is worked out from the same camera view and layout the renderer uses
+// (the camera brain's view, the interface's draw list), so it needs no GL
+// and reads the same headless as in a window.
+//
+// Screen positions are window pixels with the origin at the bottom-left
+// corner, Y up, as the pointer's are.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/frame_data.h"
+
+namespace eng {
+
+class World;
+
+struct ScreenRect {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    glm::vec2 center() const { return (min + max) * 0.5f; }
+    glm::vec2 size() const { return max - min; }
+    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+};
+
+// One drawn mesh in the frame. A thing is told by its look: its name, its
+// colour, and the name and tag of what it belongs to (the nearest object up
+// its hierarchy that carries a tag, itself included).
+//
+// Careful: the names are views of the objects' own names, good until the
+// scene changes (the end of the frame); keep a copy to hold one longer.
+struct SeenObject {
+    uint64_t id = 0;          // the same drawn object keeps its id from frame to frame
+    std::string_view name;
+    int layer = 0;
+    glm::vec4 color{1.0f};
+    std::string_view thing;   // the name of what it belongs to (its own name when nothing above is tagged)
+    std::string_view thingTag; // that object's tag ("Untagged" when none)
+    uint64_t thingId = 0;
+    std::string_view parent;  // its parent's and grandparent's names and ids ("" and 0 when none)
+    uint64_t parentId = 0;
+    std::string_view grandparent;
+    uint64_t grandparentId = 0;
+    ScreenRect screen;        // the drawn box's corners as projected, cut at the frame
+    float depth = 0.0f;       // distance of its centre ahead of the camera
+    // The drawn box in the world, as the eye judges it from perspective:
+    // the centre and its three half-axes.
+    glm::vec3 center{0.0f};
+    glm::vec3 halfAxes[3]{};
+};
+
+// One drawn interface graphic.
+struct SeenWidget {
+    std::string name;
+    std::string parent;       // the names of its parent and grandparent ("" when none)
+    std::string grandparent;
+    bool isText = false;
+    std::string text;         // what a text shows
+    std::string sprite;       // the sprite an image shows ("" for a plain rectangle)
+    glm::vec4 color{1.0f};    // alpha includes the canvas groups above
+    float fill = 1.0f;        // the fill amount of a filled image
+    ScreenRect screen;
+    bool tappable = false;    // part of an interactable button (on its object or above it)
+    // Texts: whether the text as rasterised fits its rectangle (what does not
+    // is cut at the rectangle's edges when drawn), and the two sizes in
+    // framebuffer pixels.
+    bool fits = true;
+    glm::vec2 textSize{0.0f};
+    glm::vec2 boxSize{0.0f};
+};
+
+struct ScreenView {
+    glm::ivec2 size{0};       // window pixels
+    CameraView camera;
+    std::vector<SeenObject> objects;  // nearest first
+    std::vector<SeenWidget> widgets;  // back to front, as drawn
+    glm::mat4 viewProjection{1.0f};   // the camera's, for the window's aspect (SeeScreen sets it)
+
+    // Window pixel and depth ahead of the camera of a world point; depth <= 0
+    // for a point behind the camera.
+    glm::vec3 Project(const glm::vec3& world) const;
+    // The first object drawn that the ray from the camera through a window
+    // pixel meets, and where; null when it meets none.
+    const SeenObject* Pick(glm::vec2 pixel, glm::vec3* at = nullptr) const;
+    // The front-most shown widget under a window pixel.
+    const SeenWidget* WidgetAt(glm::vec2 pixel) const;
+    // The first shown widget with this name (and, when given, this parent).
+    const SeenWidget* Widget(const std::string& name, const std::string& parent = {}) const;
+    // The first shown text widget showing exactly this text.
+    const SeenWidget* Text(const std::string& text) const;
+};
+
+// Builds the view of this frame's picture: the live camera's view, the mesh
+// renderers drawn, the interface as the frame's render phase laid it out
+// (UiSystem::Render, drawn or not). drawableSize: the framebuffer's pixels,
+// which texts are measured in (the window's when 0).
+void SeeScreen(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawableSize = {0, 0});
+
+} // namespace eng

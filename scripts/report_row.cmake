@@ -1,0 +1,20 @@
+# One row of the players' table from a run report: the kind of player, the
+# levels won, and the losses by cause.
+#   cmake -DREPORT=r.json -DKIND=quick -P report_row.cmake
+file(READ "${REPORT}" report)
+string(JSON won GET "${report}" won)
+string(JSON n LENGTH "${report}" lost_reasons)
+set(causes "")
+if(n GREATER 0)
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE ${last})
+    string(JSON reason MEMBER "${report}" lost_reasons ${i})
+    string(JSON count GET "${report}" lost_reasons ${reason})
+    list(APPEND causes "${reason} ${count}")
+  endforeach()
+endif()
+list(JOIN causes ", " text)
+if(text STREQUAL "")
+  set(text "none")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo "| ${KIND} | ${won} | ${text} |")

@@ -1,0 +1,153 @@
+// The player's view of a frame: what the camera shows and what the interface
+// draws, worked out without a display. A small world of boxes around a fixed
+// camera and a canvas with a few widgets; each test checks what is in the
+// view and what is left out.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/camera/camera_brain.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera_math.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_view.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+
+namespace eng {
+namespace {
+
+constexpr glm::ivec2 kWindow{540, 960};
+
+class ScreenViewTest : public ::testing::Test {
+protected:
+    ScreenViewTest() : renderer_(Renderer::CreateNull()), brain_(world_), ui_(world_) {
+        // The camera stands at the origin looking along +Z.
+        CameraView view;
+        brain_.SetDefaultView(view);
+        ui_.SetRenderer(renderer_.get());
+        world_.input.screenSize = kWindow;
+        canvas_ = world_.CreateObject("Canvas");
+        canvas_->AddComponent<Canvas>();
+        canvas_->AddComponent<RectTransform>();
+    }
+
+    Object* Box(const std::string& name, glm::vec3 at, Object* parent = nullptr) {
+        Object* o = world_.CreateObject(name, parent);
+        o->transform().SetLocalPosition(at);
+        o->AddComponent<MeshRenderer>().mesh = "Box";
+        return o;
+    }
+    Object* Widget(const std::string& name, glm::vec2 centre, glm::vec2 size, Object* parent = nullptr) {
+        Object* o = world_.CreateObject(name, parent ? parent : canvas_);
+        auto& rt = o->AddComponent<RectTransform>();
+        rt.anchoredPosition = centre;
+        rt.sizeDelta = size;
+        return o;
+    }
+    const SeenObject* Seen(const ScreenView& v, const std::string& name) {
+        for (const SeenObject& o : v.objects)
+            if (o.name == name) return &o;
+        return nullptr;
+    }
+    ScreenView See() {
+        // As the frame's render phase would.
+        ui_.Render();
+        ScreenView v;
+        SeeScreen(world_, kWindow, v);
+        return v;
+    }
+
+    World world_;
+    std::unique_ptr<Renderer> renderer_;
+    CameraBrain brain_;
+    UiSystem ui_;
+    Object* canvas_ = nullptr;
+};
+
+TEST_F(ScreenViewTest, ShowsWhatTheCameraFramesAndNothingElse) {
+    Box("Ahead", {0, 0, 10});
+    Box("Behind", {0, 0, -10});
+    Box("FarAside", {60, 0, 10});
+    Box("Hidden", {1, 0, 10})->SetActive(false);
+    Object* clear = Box("SeeThrough", {-1, 0, 10});
+    clear->GetComponent<MeshRenderer>()->material.color.a = 0.0f;
+
+    const ScreenView v = See();
+    ASSERT_EQ(v.objects.size(), 1u);
+    const SeenObject& ahead = v.objects[0];
+    EXPECT_EQ(ahead.name, "Ahead");
+    EXPECT_NEAR(ahead.depth, 10.0f, 1e-4f);
+    // Its screen box is the projection the renderer makes of its corners.
+    const glm::vec3 centre = WorldToScreen(v.camera, kWindow, {0, 0, 10});
+    EXPECT_NEAR(ahead.screen.center().x, centre.x, 0.5f);
+    EXPECT_NEAR(ahead.screen.center().y, centre.y, 0.5f);
+    const glm::vec3 right = WorldToScreen(v.camera, kWindow, {0.5f, 0, 9.5f});
+    EXPECT_NEAR(ahead.screen.max.x, right.x, 0.5f);
+}
+
+TEST_F(ScreenViewTest, TellsThingsByWhatTheyBelongToAndPicksTheNearestUnderAPixel) {
+    Object* coin = world_.CreateObject("Coin");
+    coin->SetTag("money");
+    coin->transform().SetLocalPosition({0, 0, 8});
+    Box("Disc", {0, 0, 0}, coin);
+    Box("Wall", {0, 0, 14});
+
+    const ScreenView v = See();
+    const SeenObject* disc = Seen(v, "Disc");
+    ASSERT_NE(disc, nullptr);
+    EXPECT_EQ(disc->thing, "Coin");
+    EXPECT_EQ(disc->thingTag, "money");
+    EXPECT_EQ(disc->parent, "Coin");
+    EXPECT_EQ(Seen(v, "Wall")->thingTag, "Untagged");
+    // Nearest first; the ray through the middle of the frame meets the disc before the wall.
+    EXPECT_EQ(v.objects.front().name, "Disc");
+    glm::vec3 at;
+    const SeenObject* picked = v.Pick(glm::vec2(kWindow) * 0.5f, &at);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->name, "Disc");
+    EXPECT_NEAR(at.z, 7.5f, 1e-3f);
+    EXPECT_EQ(v.Pick({2.0f, 2.0f}), nullptr);
+}
+
+TEST_F(ScreenViewTest, ListsTheInterfaceAsDrawnWithTextsThatDoNotFitItsBox) {
+    Object* button = Widget("Play", {0, 0}, {400, 160});
+    button->AddComponent<Image>();
+    button->AddComponent<Button>();
+    Object* caption = Widget("Caption", {0, 0}, {400, 160}, button);
+    caption->AddComponent<Text>().text = "GO";
+    Object* cramped = Widget("Money", {0, 500}, {60, 60});
+    auto& money = cramped->AddComponent<Text>();
+    money.text = "2,500,000";
+    money.wrap = false;
+    Object* secret = Widget("Secret", {0, -500}, {400, 100});
+    secret->AddComponent<Text>().text = "3_5";
+    secret->SetActive(false);
+    Object* faded = Widget("Faded", {0, -300}, {100, 100});
+    faded->AddComponent<Image>().color.a = 0.0f;
+
+    const ScreenView v = See();
+    EXPECT_EQ(v.Text("3_5"), nullptr) << "an inactive text is not seen";
+    EXPECT_EQ(v.Widget("Faded"), nullptr) << "a see-through image is not seen";
+    const SeenWidget* go = v.Text("GO");
+    ASSERT_NE(go, nullptr);
+    EXPECT_TRUE(go->tappable) << "a caption on a button is part of it";
+    EXPECT_TRUE(go->fits);
+    EXPECT_EQ(v.WidgetAt(go->screen.center()), go);
+    const SeenWidget* cut = v.Text("2,500,000");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_FALSE(cut->tappable);
+    if (cut->textSize.x == 0.0f) GTEST_SKIP() << "no font on this machine: texts cannot be measured";
+    EXPECT_FALSE(cut->fits) << cut->textSize.x << " pixels wide in a box of " << cut->boxSize.x;
+    EXPECT_GT(cut->textSize.x, cut->boxSize.x);
+}
+
+} // namespace
+} // namespace eng
