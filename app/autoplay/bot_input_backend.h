@@ -1,7 +1,11 @@
 #pragma once
 // The windowed run's input under --autoplay: the window's backend still
-// delivers quit, focus, the back key and the window's size, but the pointer is the bot's
-// alone (the mouse is ignored, so a stray hand on it cannot fight the bot).
+// delivers quit, the back key and the window's size, but the pointer and the
+// focus are the bot's alone. The mouse is ignored, so a stray hand on it
+// cannot fight the bot; the window's own focus changes are ignored too, since
+// they tell of the desktop, not of the player: windowed tests share one X
+// server, and each new window takes the focus from the others, which would
+// hold their games paused for good.
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_backend.h"
 
@@ -19,9 +23,6 @@ public:
         bot_.SetScreenSize(scratch.screenSize);
         bot_.BeginFrame(state);
         state.quitRequested = scratch.quitRequested;
-        // The bot may lose the focus too (a distracted player): either says so.
-        state.focusLost = scratch.focusLost || state.focusLost;
-        state.focusGained = scratch.focusGained || state.focusGained;
         state.backPressed = scratch.backPressed;
     }
 
