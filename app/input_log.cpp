@@ -27,10 +27,16 @@ uint64_t Fnv(uint64_t h, const std::string& s) {
 }
 
 std::string FrameLine(const FrameInput& f) {
-    char flags[4] = {'-', '-', '-', 0};
+    char flags[6] = {'-', '-', '-', 0, 0, 0};
     if (f.down) flags[0] = 'd';
     if (f.held) flags[1] = 'h';
     if (f.up) flags[2] = 'u';
+    // Focus changes pause the game: written only where they happen, so the
+    // lines of every other frame read as they always did.
+    if (f.focusLost || f.focusGained) {
+        flags[3] = f.focusLost ? 'l' : '-';
+        flags[4] = f.focusGained ? 'g' : '-';
+    }
     char buf[128];
     // %a writes floats exactly, so a replay gets bit-identical frame times.
     std::snprintf(buf, sizeof buf, "f %a %a %a %s", static_cast<double>(f.dt), static_cast<double>(f.pointer.x),
@@ -247,8 +253,8 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
             continue;
         }
         double dt, x, y;
-        char flags[4] = {0};
-        if (std::sscanf(line.c_str(), "f %la %la %la %3s", &dt, &x, &y, flags) != 4) {
+        char flags[6] = {0};
+        if (std::sscanf(line.c_str(), "f %la %la %la %5s", &dt, &x, &y, flags) != 4) {
             error = path + " is damaged at line " + std::to_string(lineNo);
             return std::nullopt;
         }
@@ -274,6 +280,8 @@ std::optional<InputLog> ReadInputLog(const std::string& path, std::string& error
         f.down = flags[0] == 'd';
         f.held = flags[1] == 'h';
         f.up = flags[2] == 'u';
+        f.focusLost = flags[3] == 'l';
+        f.focusGained = flags[3] != 0 && flags[4] == 'g';
         h = Fnv(h, line);
         log.frames.push_back(f);
     }
@@ -293,6 +301,8 @@ void RecordingInputBackend::BeginFrame(eng::InputState& state) {
     f.down = state.pointerDown;
     f.held = state.pointerHeld;
     f.up = state.pointerUp;
+    f.focusLost = state.focusLost;
+    f.focusGained = state.focusGained;
     log_.frames.push_back(f);
 }
 
@@ -307,6 +317,8 @@ void ReplayInputBackend::BeginFrame(eng::InputState& state) {
     state.pointerDown = f.down;
     state.pointerHeld = f.held;
     state.pointerUp = f.up;
+    state.focusLost = f.focusLost;
+    state.focusGained = f.focusGained;
     state.touches.clear();
     if (f.held || f.up) {
         eng::Touch t;

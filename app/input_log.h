@@ -10,7 +10,8 @@
 //                                  the stored values the run started from
 //   screen <w> <h>                  the window's size in pixels, before the first
 //                                  frame and before each frame that saw it change
-//   f <dt> <x> <y> <flags>          one line per frame; flags: d=down h=held u=up -
+//   f <dt> <x> <y> <flags>          one line per frame; flags: d=down h=held u=up -,
+//                                  then l=focus lost g=focus gained - on the frames they happen
 //   end <frame count> <checksum>    FNV-1a of every line from the header on
 // Every value is checked as the command line checks it (run_limits.h), and a
 // log holds at most kMaxReplayFrames frames.
@@ -30,6 +31,7 @@ struct FrameInput {
     glm::ivec2 screen{540, 960};
     glm::vec2 pointer{0.0f};
     bool down = false, held = false, up = false;
+    bool focusLost = false, focusGained = false;
 };
 
 struct InputLog {

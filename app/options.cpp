@@ -20,7 +20,8 @@ const char* UsageText() {
            "  --size WxH            window size (default 540x960)\n"
            "  --frames N            stop after N frames\n"
            "  --levels N            stop after N finished levels\n"
-           "  --seed N              seed of the shared random source (default 1)\n"
+           "  --seed N              seed of the shared random source (default: a new one for\n"
+           "                        each windowed game a person plays, 1 for every other run)\n"
            "  --frame-time S        real seconds per frame (default 1/60); a window given\n"
            "                        one steps by it as fast as it draws\n"
            "  --autoplay            a bot plays the game through the pointer\n"
@@ -104,6 +105,15 @@ bool CheckCombinations(const Options& o, const std::vector<std::string_view>& gi
 }
 
 } // namespace
+
+bool IsPersonsGame(const Options& o) {
+    return !o.headless && o.replay.empty() && o.frames < 0 && !o.at && !o.autoplay;
+}
+
+uint64_t LaunchSeed(const Options& o, uint64_t fresh) {
+    if (o.seedGiven) return o.seed;
+    return IsPersonsGame(o) ? fresh : o.seed;
+}
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;

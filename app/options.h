@@ -35,6 +35,13 @@ struct Options {
     int height = 960;
 };
 
+// A person's game: a window, no script of frames, times or recorded input,
+// no bot. Everything else must repeat run after run.
+bool IsPersonsGame(const Options& o);
+// The seed a launch plays with: the one asked for, a fresh one (given) for a
+// person's game, 1 for every other run.
+uint64_t LaunchSeed(const Options& o, uint64_t fresh);
+
 // Parses argv; on a bad option returns nullopt and writes the reason to `error`.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 const char* UsageText();

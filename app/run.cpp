@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #ifdef __EMSCRIPTEN__
@@ -13,6 +14,7 @@
 #include "app/autoplay/bot_input_backend.h"
 #include "app/data_paths.h"
 #include "app/engine_link.h"
+#include "app/focus_pause.h"
 #include "app/game_host.h"
 #include "app/input_log.h"
 #include "app/options.h"
@@ -53,7 +55,7 @@ struct StopRule {
         // Every level ends in a reload of the scene; the first load is not an end.
         if (levels >= 0 && w.sceneLoadCount() - 1 >= levels) return true;
         if (at && w.time.time >= *at) return true;
-        return w.input.quitRequested;
+        return w.input.quitRequested || w.quitRequested();
     }
 };
 
@@ -153,6 +155,8 @@ int RunHeadless(const Options& opt, const HostPaths& paths) {
     if (AutoplaySession::Wanted(sessionOptions)) session = std::make_unique<AutoplaySession>(w, scripted, sessionOptions);
 
     const StopRule stop = MakeStopRule(effective, true);
+    // A replay of a windowed run meets its focus changes again.
+    FocusPause focusPause;
     // Frames are kept only when they are to be written: a long soak keeps nothing.
     eng::InputBackend& liveInput = opt.record.empty() ? static_cast<eng::InputBackend&>(scripted) : recorder;
     int framesRun = 0;
@@ -165,6 +169,7 @@ int RunHeadless(const Options& opt, const HostPaths& paths) {
             recorder.SetNextFrameTime(effective.frameTime);
             eng::RunFrame(w, effective.frameTime, &liveInput);
         }
+        focusPause.AfterFrame(w);
         ++framesRun;
         if (session && !session->AfterFrame(error)) {
             std::fprintf(stderr, "pipdash: %s\n", error.c_str());
@@ -286,8 +291,10 @@ public:
 #ifdef __EMSCRIPTEN__
         if (framesRun_ == 1) eng::TellPageFirstFrame();
 #endif
-        if (w.input.focusLost) paused_ = true;
-        if (w.input.focusGained) paused_ = false;
+        // The game's clock stops with the window in the background, so play
+        // does not go on behind it (focus_pause.h).
+        focusPause_.AfterFrame(w);
+        paused_ = focusPause_.paused();
 #ifndef __EMSCRIPTEN__
         if (paused_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 #endif
@@ -327,7 +334,10 @@ private:
     // While paused no frame runs, so the events that end the pause are
     // looked for here; the rest wait in the input backend's queue.
     void PollFocus() {
-        if (!eng::PageIsHidden() && sdlInput_->PeekFocusGained()) paused_ = false;
+        if (!eng::PageIsHidden() && sdlInput_->PeekFocusGained()) {
+            paused_ = false;
+            focusPause_.Set(host_.world(), false);
+        }
         last_ = Clock::now();
     }
 #endif
@@ -347,6 +357,7 @@ private:
     std::unique_ptr<AutoplaySession> session_;
     Clock::time_point last_;
     bool paused_ = false;
+    FocusPause focusPause_;
     int framesRun_ = 0;
     int status_ = 0;
 };
@@ -388,7 +399,7 @@ int RunPipDash(int argc, char** argv) {
         std::fprintf(stderr, "pipdash: %s\n%s", error.c_str(), UsageText());
         return 2;
     }
-    const Options& opt = *parsed;
+    Options& opt = *parsed;
     if (opt.help) {
         std::fputs(UsageText(), stdout);
         return 0;
@@ -400,6 +411,12 @@ int RunPipDash(int argc, char** argv) {
         ShortScaleCulture::SetCurrent(ShortScaleCulture::FromLocale(std::locale("")));
     } catch (const std::exception&) {
     }
+    // A person's game deals new tracks each launch; the seed is logged, so
+    // that game can be played again with --seed.
+    const uint64_t fresh = (static_cast<uint64_t>(std::random_device{}()) << 32) ^
+                           static_cast<uint64_t>(Clock::now().time_since_epoch().count());
+    opt.seed = LaunchSeed(opt, fresh);
+    if (IsPersonsGame(opt)) eng::Log::Line("Seed " + std::to_string(opt.seed));
     const auto paths = LocateData(DefaultDataSearch(opt.assetsDir, eng::ExecutableFolder()), error);
     if (!paths) {
         std::fprintf(stderr, "pipdash: %s\n", error.c_str());

@@ -1,6 +1,6 @@
 #pragma once
 // The windowed run's input under --autoplay: the window's backend still
-// delivers quit, focus and the window's size, but the pointer is the bot's
+// delivers quit, focus, the back key and the window's size, but the pointer is the bot's
 // alone (the mouse is ignored, so a stray hand on it cannot fight the bot).
 #include "engine/input/input.h"
 #include "engine/input/scripted_input_backend.h"
@@ -22,6 +22,7 @@ public:
         // The bot may lose the focus too (a distracted player): either says so.
         state.focusLost = scratch.focusLost || state.focusLost;
         state.focusGained = scratch.focusGained || state.focusGained;
+        state.backPressed = scratch.backPressed || state.backPressed;
     }
 
 private:

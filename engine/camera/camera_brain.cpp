@@ -1,6 +1,7 @@
 #include "engine/camera/camera_brain.h"
 
 #include "engine/camera/camera_rig.h"
+#include "engine/camera/orbit_blend.h"
 #include "engine/camera/rig_list.h"
 #include "engine/camera/world_owned.h"
 #include "engine/core/object.h"
@@ -88,6 +89,7 @@ void CameraBrain::LateFrame() {
                 // when a blend is cut short (that pose is itself a mix).
                 blendSource_ = IsBlending() ? Handle<CameraRig>() : Handle<CameraRig>(current);
                 blendFrom_ = unshaken_;
+                fromAim_ = shownAim_;
                 blendDuration_ = next->blendTime;
                 blendElapsed_ = 0.0f;
             } else {
@@ -108,17 +110,33 @@ void CameraBrain::LateFrame() {
             blendElapsed_ += dt;
             // Frame times summed in floats fall a hair short of the duration.
             if (blendElapsed_ >= blendDuration_ * 0.9999f) blendElapsed_ = blendDuration_;
+            // A source rig that is switched off leaves its last pose and aim.
             CameraRig* source = blendSource_.Get();
-            if (source && source->isActiveAndEnabled()) blendFrom_ = source->View();
+            if (source && source->isActiveAndEnabled()) {
+                blendFrom_ = source->View();
+                glm::vec3 aim;
+                if (source->AimPoint(aim)) fromAim_ = aim;
+                else fromAim_.reset();
+            }
             const float s = Evaluate(Ease::InOutSine, BlendProgress());
-            unshaken_ = target;
-            unshaken_.position = glm::mix(blendFrom_.position, target.position, s);
-            unshaken_.rotation = glm::slerp(blendFrom_.rotation, target.rotation, s);
-            unshaken_.fovYDegrees = blendFrom_.fovYDegrees + (target.fovYDegrees - blendFrom_.fovYDegrees) * s;
+            glm::vec3 toAim;
+            const bool bothAim = fromAim_ && rig->AimPoint(toAim);
+            if (bothAim && OrbitBlend(blendFrom_, *fromAim_, target, toAim, s, unshaken_)) {
+                shownAim_ = glm::mix(*fromAim_, toAim, s);
+            } else {
+                unshaken_ = target;
+                unshaken_.position = glm::mix(blendFrom_.position, target.position, s);
+                unshaken_.rotation = glm::slerp(blendFrom_.rotation, target.rotation, s);
+                unshaken_.fovYDegrees = blendFrom_.fovYDegrees + (target.fovYDegrees - blendFrom_.fovYDegrees) * s;
+                shownAim_.reset();
+            }
             if (blendElapsed_ >= blendDuration_) blendDuration_ = 0.0f;
         } else {
             blendDuration_ = 0.0f;
             unshaken_ = target;
+            glm::vec3 aim;
+            if (rig->AimPoint(aim)) shownAim_ = aim;
+            else shownAim_.reset();
         }
     }
 
@@ -130,6 +148,7 @@ void CameraBrain::SceneUnloaded() {
     // The next scene's first rig is shown as it is, not blended from the old scene.
     live_ = {};
     blendSource_ = {};
+    shownAim_.reset();
     blendDuration_ = 0.0f;
     everLive_ = false;
 }

@@ -15,6 +15,7 @@
 //
 // Shakes run on real time, like the feedback sets that start them.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -80,6 +81,11 @@ private:
     CameraView view_;      // shown this frame
     CameraView unshaken_;  // view_ before the shake, where the next blend starts
     CameraView blendFrom_;
+    // What the shown view aims at (none mid straight blend), and the aim of
+    // the pose a blend started from: a blend swings round aim points only
+    // when it has both ends' (orbit_blend.h).
+    std::optional<glm::vec3> shownAim_;
+    std::optional<glm::vec3> fromAim_;
     float blendDuration_ = 0.0f;
     float blendElapsed_ = 0.0f;
     bool everLive_ = false;

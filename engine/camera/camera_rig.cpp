@@ -44,6 +44,17 @@ CameraView CameraRig::View() const {
     return v;
 }
 
+bool CameraRig::AimPoint(glm::vec3& out) const {
+    const Object* target = lookAt.Get();
+    if (!target) return false;
+    // The aim point is part of the framing: a rig that keeps its place
+    // behind a turning target must also keep aiming ahead of it, or after
+    // a quarter turn it looks off to the side for good.
+    const Transform& at = target->transform();
+    out = at.position() + (followSpace == FollowSpace::Target ? at.rotation() * lookAtOffset : lookAtOffset);
+    return true;
+}
+
 CameraView CameraRig::Evaluate(float dt) {
     Transform& t = transform();
     if (Object* target = follow.Get()) {
@@ -60,8 +71,8 @@ CameraView CameraRig::Evaluate(float dt) {
         damped_ = true;
         t.SetPosition(dampedPosition_);
     }
-    if (Object* target = lookAt.Get()) {
-        const glm::vec3 aim = target->transform().position() + lookAtOffset - t.position();
+    if (glm::vec3 aimAt; AimPoint(aimAt)) {
+        const glm::vec3 aim = aimAt - t.position();
         if (glm::dot(aim, aim) > 1e-10f) t.SetRotation(LookRotation(aim));
     }
     return View();

@@ -7,8 +7,9 @@
 //   - with `follow`, the rig moves to the target plus `followOffset` (turned
 //     with the target unless followSpace is World), smoothed by followDamping;
 //     without it, the rig stays where its transform is;
-//   - with `lookAt`, it turns toward the target plus `lookAtOffset`; without
-//     it, its rotation is left as it is.
+//   - with `lookAt`, it turns toward the target plus `lookAtOffset` (turned
+//     with the look-at target unless followSpace is World); without it, its
+//     rotation is left as it is.
 // The rig's own transform is written, so children of a rig move with it.
 #include <cstdint>
 
@@ -20,9 +21,11 @@
 
 namespace eng {
 
+// The space of both offsets: a rig framed behind and ahead of a runner keeps
+// that framing through the runner's turns only if both turn with it.
 enum class FollowSpace : uint8_t {
-    Target, // followOffset turns with the follow target (behind a runner stays behind it)
-    World,  // followOffset is in world axes
+    Target, // followOffset turns with the follow target, lookAtOffset with the look-at target
+    World,  // both offsets are in world axes
 };
 
 class CameraRig : public Component {
@@ -45,6 +48,9 @@ public:
     CameraView Evaluate(float dt);
     // The view of the rig's transform as it stands, without moving it.
     CameraView View() const;
+    // The point the rig aims at this frame (its look-at target plus the
+    // offset); false without a look-at target.
+    bool AimPoint(glm::vec3& out) const;
     // Forgets the damped position, so the next Evaluate snaps to the target.
     void ResetDamping() { damped_ = false; }
 

@@ -100,6 +100,11 @@ public:
     void RemoveSubsystem(Subsystem* s);
     const std::vector<Subsystem*>& subsystems() const { return subsystems_; }
 
+    // The game asks the application to end (the back button on the first
+    // screen); the driver stops after the frame in which it was asked.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
     // Milliseconds since start-up on the engine clock plus a start offset, so
     // headless runs stay repeatable; seeds the "tick count" generators.
     uint64_t TickCountMs() const;
@@ -142,6 +147,7 @@ private:
     int buildDepth_ = 0;
     uint64_t nextSeq_ = 1;
     uint64_t tickOffsetMs_ = 0;
+    bool quitRequested_ = false;
 };
 
 } // namespace eng

@@ -26,6 +26,7 @@ struct InputState {
     std::vector<Touch> touches;
     glm::ivec2 screenSize{540, 960};
     bool quitRequested = false;
+    bool backPressed = false;     // Escape, or a phone's back button, went down this frame
     bool focusLost = false;       // app went to background / lost focus this frame
     bool focusGained = false;
 };

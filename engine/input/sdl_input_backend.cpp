@@ -20,6 +20,7 @@ void SdlInputBackend::BeginFrame(InputState& state) {
     state.pointerUp = false;
     state.focusLost = false;
     state.focusGained = false;
+    state.backPressed = false;
     // Touches that ended last frame are gone now; the rest hold still until an event says otherwise.
     std::erase_if(state.touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -38,6 +39,12 @@ void SdlInputBackend::BeginFrame(InputState& state) {
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) pending_.push_back(e);
+    // Closing the window ends the game now, not after pointer events that
+    // wait their turn for later frames.
+    for (const SDL_Event& p : pending_)
+        if (p.type == SDL_QUIT || p.type == SDL_APP_TERMINATING ||
+            (p.type == SDL_WINDOWEVENT && p.window.event == SDL_WINDOWEVENT_CLOSE))
+            state.quitRequested = true;
     while (!pending_.empty()) {
         if (!Apply(pending_.front(), state)) break;
         pending_.pop_front();
@@ -121,13 +128,6 @@ bool SdlInputBackend::Apply(const SDL_Event& e, InputState& state) {
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING: state.quitRequested = true; return true;
-        // Escape leaves a desktop game as closing its window does; a phone's
-        // back key arrives as AC_BACK. Held keys repeat: the first press counts.
-        case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                state.quitRequested = true;
-            return true;
-
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND: state.focusLost = true; return true;
         case SDL_APP_DIDENTERFOREGROUND: state.focusGained = true; return true;
@@ -149,6 +149,17 @@ bool SdlInputBackend::Apply(const SDL_Event& e, InputState& state) {
                 default: break;
             }
             return true;
+
+        // Escape on a desktop, AC_BACK from a phone's back button: the game
+        // decides what going back means (close a panel, or leave). Held keys
+        // repeat: the first press counts.
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& k = e.key.keysym;
+            const bool back = k.sym == SDLK_ESCAPE || k.sym == SDLK_AC_BACK || k.scancode == SDL_SCANCODE_ESCAPE ||
+                              k.scancode == SDL_SCANCODE_AC_BACK;
+            if (!e.key.repeat && back) state.backPressed = true;
+            return true;
+        }
 
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;

@@ -10,8 +10,9 @@
 // every event after it) waits for the next frame, so the pointer reads as
 // down in one frame and up in the next. The same holds for each finger.
 //
-// This backend is the game's SDL event pump: it also turns quit, focus,
-// background/foreground and resize events into InputState fields.
+// This backend is the game's SDL event pump: it also turns quit (at once,
+// ahead of any waiting pointer event), focus, background/foreground, resize
+// and the back key (Escape, a phone's back button) into InputState fields.
 #include "engine/input/input.h"
 
 #include <SDL2/SDL_events.h>

@@ -81,7 +81,8 @@ eng::Routine CharacterControl::FullFinale() {
     if (eng::Object* t = WinCameraTarget.Get()) eng::TweenLocalMoveY(*t, kTargetLowY, kLowRiseSeconds);
     co_await eng::WaitSeconds{0.5f};
 
-    if (eng::Object* model = object().GetChild(0)) model->SetActive(false);
+    // The character stays on the pad through the tapping and the rise, so the
+    // player sees whom the taps are for; it gives way to the reward at the reveal.
     if (UIManager* u = ui()) u->ShowStreakUI();
     startEndTaping = true;
     // Without an interface there is no gauge to fill: the wait is skipped.
@@ -116,7 +117,10 @@ eng::Routine CharacterControl::FullFinale() {
                              glm::quat(glm::radians(glm::vec3{-90.0f, 0.0f, 0.0f})));
     co_await eng::WaitSeconds{0.5f};
 
-    if (eng::Object* shown = object().GetChild(1)) shown->SetActive(true);
+    if (eng::Object* shown = object().GetChild(1)) {
+        shown->SetActive(true);
+        if (eng::Object* model = object().GetChild(0)) model->SetActive(false);
+    }
     eng::Log::Line("Score: " + GeneralNumberText(levelScore));
     co_await eng::WaitSeconds{2.0f};
 

@@ -1,5 +1,6 @@
 #include "game/dominos/missing_part_generator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -45,6 +46,28 @@ void AddLocalYaw(eng::Object& o, float degrees) {
     glm::vec3 e = o.transform().localEulerAngles();
     e.y += degrees;
     o.transform().SetLocalEulerAngles(e);
+}
+
+// The fit rule's test: a tile fits after the last standing piece when that
+// piece's id ends with the tile's first number (a text suffix test).
+bool FitsAfter(std::string_view lastId, std::string_view id) {
+    const auto a = IdFirstPart(id);
+    return lastId.ends_with(a ? *a : id);
+}
+
+// Whether `needed` more of the hidden pieces can follow `lastId` one after
+// another by the fit rule. Chains are a handful of pieces: a plain search.
+bool CanContinue(std::string_view lastId, std::vector<std::string>& hidden, int needed) {
+    if (needed <= 0) return true;
+    for (size_t i = 0; i < hidden.size(); ++i) {
+        if (hidden[i].empty() || !FitsAfter(lastId, hidden[i])) continue;
+        std::string taken;
+        taken.swap(hidden[i]);
+        const bool ok = CanContinue(taken, hidden, needed - 1);
+        hidden[i].swap(taken);
+        if (ok) return true;
+    }
+    return false;
 }
 
 const std::string& NameOf(const eng::Handle<eng::Object>& h) {
@@ -130,9 +153,33 @@ void MissingPartGenerator::GenerateMissingPart() {
     }
 }
 
+void MissingPartGenerator::Update() {
+    if (!choosing_) return;
+    const eng::Object* runner = player.Get();
+    const eng::Object* end = End.Get();
+    if (!runner || !end) return;
+    // Past the section's end along its own heading: the chain ahead is out
+    // of reach, so the section lets the runner go.
+    const glm::vec3 ahead = runner->transform().position() - end->transform().position();
+    if (glm::dot(ahead, transform().forward()) > 0.0f) LeaveUnfinished();
+}
+
+void MissingPartGenerator::LeaveUnfinished() {
+    choosing_ = false;
+    eng::Log::Line("Left the section unfinished");
+    pip::UIManager* ui = UIManager.Get();
+    // The panel is this section's only while no later section took it over.
+    if (ui && ui->currentDominoTrackScript.Get() == this) ui->HideDominosPanel();
+    if (eng::Object* runner = player.Get())
+        if (PlayerController* pc = runner->GetComponent<PlayerController>()) pc->LeaveDominoPuzzle();
+}
+
 void MissingPartGenerator::OnTriggerEnter(eng::Collider& other) {
     if (other.object().tag() != "Player") return;
     eng::Log::Line("Player Entered");
+    // A finished section entered again refills its tiles, but has nothing
+    // left to hold the runner for when it creeps past the end.
+    choosing_ = !isAllDominosUiHidden;
     eng::Object* runner = player.Get();
     if (runner) {
         if (PlayerController* pc = runner->GetComponent<PlayerController>()) {
@@ -182,18 +229,17 @@ void MissingPartGenerator::ValidateCurrentDominoPiece(const std::string& id) {
         return;
     }
 
-    const auto a = IdFirstPart(id);
-    const std::string_view first = a ? *a : std::string_view(id);
-    if (std::string_view(lastID).ends_with(first)) {
-        eng::Object* chosen = nullptr;
-        int matches = 0;
-        for (const auto& h : InstantiatedDominos)
-            if (eng::Object* o = h.Get(); o && o->name() == id) {
-                chosen = o;
-                ++matches;
-            }
-        // Ambiguous or unknown: nothing to place, no feedback.
-        if (matches != 1) return;
+    eng::Object* chosen = nullptr;
+    int matches = 0;
+    for (const auto& h : InstantiatedDominos)
+        if (eng::Object* o = h.Get(); o && o->name() == id) {
+            chosen = o;
+            ++matches;
+        }
+    const bool fits = FitsAfter(lastID, id);
+    // Ambiguous or unknown: nothing to place, no feedback.
+    if (fits && matches != 1) return;
+    if (fits && LeavesChainCompletable(*chosen)) {
         eng::Log::Line("Found Worng Choice but can be Possibly Switched inPlace , it's ID " + chosen->name());
         chosen->SetActive(true);
         unOrthoArragngment = true;
@@ -216,12 +262,25 @@ void MissingPartGenerator::ValidateCurrentDominoPiece(const std::string& id) {
     eng::Log::Line(" currentEmptyPositionIndex " + std::to_string(currentEmptyPositionIndex));
 }
 
+bool MissingPartGenerator::LeavesChainCompletable(const eng::Object& chosen) const {
+    // A fitting piece that would leave the others fitting nowhere dead-ends
+    // the section: it counts as a wrong choice instead. What must still fit
+    // is what the puzzle still asks for, at most every hidden piece.
+    std::vector<std::string> hidden;
+    for (const auto& h : InstantiatedDominos)
+        if (const eng::Object* o = h.Get(); o && o != &chosen && !o->activeSelf()) hidden.push_back(o->name());
+    const int stillAsked = kChoicesToComplete - clickedDominosCount - 1;
+    const int needed = std::min(stillAsked, static_cast<int>(hidden.size()));
+    return CanContinue(chosen.name(), hidden, needed);
+}
+
 void MissingPartGenerator::HideUI() {
     pip::UIManager* ui = UIManager.Get();
     if (ui) ui->HideClickedUI();
     ++clickedDominosCount;
     if (clickedDominosCount != kChoicesToComplete) return;
     isAllDominosUiHidden = true;
+    choosing_ = false;
     if (GameEvents* events = GameEvents::current.Get()) events->ExsitDominosPuzzle();
     if (ui) ui->VibrateSuccessHaptics();
     clickedDominosCount = 0;

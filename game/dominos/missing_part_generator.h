@@ -5,6 +5,10 @@
 //
 // A domino id is "A_B" (two plain decimal integers); a chain is valid when
 // each piece's A equals the previous piece's B. Ids are compared as text.
+//
+// A tile that fits the chain's end but is not the expected piece is swapped
+// into the gap only if the pieces still hidden can follow it; otherwise it is
+// a wrong choice, so a section can always be finished.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,15 +57,24 @@ public:
     int32_t clickedDominosCount = 0;
     bool isAllDominosUiHidden = false;
 
+    // Between the Player's entry and either the completion or the Player
+    // passing "End" with the puzzle unfinished.
+    bool choosing() const { return choosing_; }
+
     void Awake() override;
+    void Update() override;
     void OnTriggerEnter(eng::Collider& other) override;
 
     void GenerateMissingPart();
     void ValidateCurrentDominoPiece(const std::string& id);
 
 private:
+    bool LeavesChainCompletable(const eng::Object& chosen) const;
+    void LeaveUnfinished();
     void HideUI();
     void SwitchPiecesPositions(eng::Object* currentPuzzlePiece, eng::Object* unOrthoPuzzlePiece);
+
+    bool choosing_ = false;
 };
 
 } // namespace pip

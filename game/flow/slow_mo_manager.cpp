@@ -11,21 +11,23 @@ void SlowMoManager::DoSlowMotionEffect() {
     eng::Time& t = world().time;
     t.timeScale = timeScale;
     t.fixedDeltaTime = kNormalFixedStep * t.timeScale;
-    fixedStepFollows_ = true;
+    recovering_ = true;
+    lastScale_ = t.timeScale;
 }
 
 void SlowMoManager::Update() {
+    if (!recovering_) return;
     eng::Time& t = world().time;
-    // Any scale below 1 recovers, whoever lowered it (a pause at 0 included).
+    if (t.timeScale <= 0.0f && lastScale_ > 0.0f) return;
     if (effectTime > 0.0f) t.timeScale += t.unscaledDeltaTime / effectTime;
     else t.timeScale = 1.0f;
     t.timeScale = std::clamp(t.timeScale, 0.0f, 1.0f);
-    if (!fixedStepFollows_) return;
+    lastScale_ = t.timeScale;
     // Physics keeps the same number of steps per real second while time is
     // slowed, and is back at the normal step exactly when time is.
     if (t.timeScale >= 1.0f) {
         t.fixedDeltaTime = kNormalFixedStep;
-        fixedStepFollows_ = false;
+        recovering_ = false;
     } else if (t.timeScale > 0.0f) {
         t.fixedDeltaTime = kNormalFixedStep * t.timeScale;
     }

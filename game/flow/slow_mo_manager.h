@@ -1,6 +1,11 @@
 #pragma once
 // Slow motion for the game-over fall: drops the time scale at once and lets it
-// climb back to 1 in real time, frame by frame, whoever lowered it.
+// climb back to 1 in real time, frame by frame.
+//
+// Only its own effect is recovered: a time scale that someone else lowered
+// (the settings panel's pause, the pause while the window is in the
+// background) is left alone, and a pause that falls in the middle of the
+// recovery holds it where it is until the pause ends.
 #include "engine/core/component.h"
 
 namespace pip {
@@ -16,10 +21,14 @@ public:
     void Update() override;
     void DoSlowMotionEffect();
 
+    bool recovering() const { return recovering_; }
+
 private:
-    // Set by the effect: the fixed step was lowered with the time scale and
-    // tracks it until the scale is back at 1.
-    bool fixedStepFollows_ = false;
+    // From the effect until the scale is back at 1; the fixed step was
+    // lowered with the scale and tracks it until then.
+    bool recovering_ = false;
+    // The scale this recovery last wrote: a 0 it did not write is a pause.
+    float lastScale_ = 1.0f;
 };
 
 } // namespace pip

@@ -126,7 +126,7 @@ void PlayerController::SetPriority(const eng::Handle<eng::CameraRig>& rig, int p
 
 void PlayerController::CentreSideways() { eng::TweenLocalMoveX(object(), 0.0f, kCentreSeconds); }
 
-void PlayerController::HalfMovementSpeed() { StartRoutine(EnterDominoPuzzle()); }
+void PlayerController::HalfMovementSpeed() { enterPuzzle_ = StartRoutine(EnterDominoPuzzle()); }
 
 void PlayerController::DisableSideMovement() {
     if (PathFollower* pf = pathFollower.Get()) pf->canMoveSideWays = false;
@@ -155,6 +155,15 @@ eng::Routine PlayerController::EnterDominoPuzzle() {
     SetBool(animator, "Think", false);
     // Creeps on while the player chooses; side movement stays off.
     if (PathFollower* pf = pathFollower.Get()) pf->speed = originalMovementSpeed * kCreepFactor;
+}
+
+void PlayerController::LeaveDominoPuzzle() {
+    StopRoutine(enterPuzzle_);
+    SetBool(animator, "Think", false);
+    SetPriority(vCamIntro, kIdlePriority);
+    SetPriority(vCamGame, kLivePriority);
+    SetPriority(vCamPuzzle, kIdlePriority);
+    ResetMovementSpeed();
 }
 
 eng::Routine PlayerController::CelebratePuzzle() {
@@ -289,6 +298,7 @@ ENG_REGISTER_COMPONENT(PlayerController, 0) {
         .Operation("ResetMovementSpeed", &PlayerController::ResetMovementSpeed)
         .Operation("AllDominosCollected", &PlayerController::AllDominosCollected)
         .Operation("ExsitDominoPuzzle", &PlayerController::ExsitDominoPuzzle)
+        .Operation("LeaveDominoPuzzle", &PlayerController::LeaveDominoPuzzle)
         .Operation("CheckIsPlayerDead", &PlayerController::CheckIsPlayerDead);
 }
 

@@ -73,6 +73,9 @@ public:
     void ResetMovementSpeed();
     void AllDominosCollected();
     void ExsitDominoPuzzle();
+    // The runner crept out of a domino section before it was finished: the
+    // run resumes at once, without the celebration.
+    void LeaveDominoPuzzle();
     void CheckIsPlayerDead();
     eng::Routine CelebratePuzzle();
     eng::Routine DominoFall();
@@ -85,6 +88,7 @@ private:
     void KickWobble();
 
     eng::Handle<CharacterControl> characterControl_; // on this object, found on the first frame
+    eng::RoutineHandle enterPuzzle_;
 };
 
 } // namespace pip

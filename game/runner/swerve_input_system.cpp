@@ -5,15 +5,20 @@
 
 namespace pip {
 
+float SwerveInputSystem::ReferenceScale(int screenWidth) {
+    return screenWidth > 0 ? kReferenceWidth / static_cast<float>(screenWidth) : 1.0f;
+}
+
 void SwerveInputSystem::Update() {
     const eng::InputState& in = world().input;
+    const float x = in.pointerPosition.x * ReferenceScale(in.screenSize.x);
     // The down frame only samples: a finger landing far from where it last
     // lifted must not read as a swipe across the screen.
     if (in.pointerDown) {
-        _lastFrameFingerPositionX = in.pointerPosition.x;
+        _lastFrameFingerPositionX = x;
     } else if (in.pointerHeld) {
-        _moveFactorX = in.pointerPosition.x - _lastFrameFingerPositionX;
-        _lastFrameFingerPositionX = in.pointerPosition.x;
+        _moveFactorX = x - _lastFrameFingerPositionX;
+        _lastFrameFingerPositionX = x;
     } else if (in.pointerUp) {
         _moveFactorX = 0.0f;
     }

@@ -1,6 +1,7 @@
 // The domino choice panel: three tiles, each showing a piece by its two
 // numbers as pips; a tap passes the tile's domino id to the section that the
 // panel serves. The tile's id travels as the name of its hidden text object.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/object.h"
@@ -39,8 +40,9 @@ void UIManager::ShowDominosPanel() {
 void UIManager::HideDominosPanel() {
     if (auto* panel = dominosPanel.Get()) {
         panel->SetActive(false);
-        // Tiles accepted in this section come back for the next one.
-        for (int i = 0; i < 3 && i < panel->childCount(); ++i) panel->GetChild(i)->SetActive(true);
+        // Tiles accepted in this section, and the caption that went with the
+        // last of them, come back for the next one.
+        for (int i = 0; i < panel->childCount(); ++i) panel->GetChild(i)->SetActive(true);
     }
     turnOffAllDominoUI();
 }
@@ -95,6 +97,15 @@ void UIManager::HideClickedUI() {
     eng::Object* button = Selected(world());
     if (!button) return;
     if (eng::Object* tile = button->parent()) tile->SetActive(false);
+    // With the last tile gone the panel's caption and decoration (its
+    // children after the three tiles) have nothing left to ask about; the
+    // panel itself stays up through the celebration.
+    eng::Object* panel = dominosPanel.Get();
+    if (!panel) return;
+    const int tiles = std::min(3, panel->childCount());
+    for (int i = 0; i < tiles; ++i)
+        if (panel->GetChild(i)->activeSelf()) return;
+    for (int i = tiles; i < panel->childCount(); ++i) panel->GetChild(i)->SetActive(false);
 }
 
 } // namespace pip

@@ -171,6 +171,80 @@ TEST_F(CameraBrainTest, FollowOffsetTurnsWithTheTargetAndLookAtAims) {
     EXPECT_EQ(rig.transform().position(), ViewAt()) << "the rig's own transform is placed";
 }
 
+// A rig behind a runner that aims ahead of it: after a quarter turn either way
+// it must still aim ahead along the runner's new heading, not off to the side
+// where the old heading pointed; in world space the aim point stays put.
+TEST_F(CameraBrainTest, LookAtOffsetTurnsWithTheTargetUnlessTheRigIsInWorldSpace) {
+    struct Case {
+        const char* name;
+        float yaw;
+        FollowSpace space;
+        glm::vec3 aimPoint; // the runner stands at (2, 0, 5)
+    };
+    const Case cases[] = {
+        {"right turn, target space", 90.0f, FollowSpace::Target, {2 + 6, 0, 5}},
+        {"left turn, target space", -90.0f, FollowSpace::Target, {2 - 6, 0, 5}},
+        {"no turn, target space", 0.0f, FollowSpace::Target, {2, 0, 5 + 6}},
+        {"right turn, world space", 90.0f, FollowSpace::World, {2, 0, 5 + 6}},
+    };
+    Object* runner = world_.CreateObject("Runner");
+    runner->transform().SetPosition({2, 0, 5});
+    CameraRig& rig = Rig("Follow", {0, 0, 0}, 10);
+    rig.follow = runner->handle();
+    rig.lookAt = runner->handle();
+    rig.followOffset = {0, 3, -6};
+    rig.lookAtOffset = {0, 0, 6};
+    for (const Case& c : cases) {
+        runner->transform().SetEulerAngles({0, c.yaw, 0});
+        rig.followSpace = c.space;
+        RunFrame(world_, kDt);
+        const CameraView view = brain_.CurrentView();
+        const glm::vec3 forward = view.rotation * glm::vec3(0, 0, 1);
+        EXPECT_NEAR(glm::dot(forward, glm::normalize(c.aimPoint - view.position)), 1.0f, 1e-5f) << c.name;
+    }
+}
+
+// A blend from a rig that faces a runner to one behind it, both aiming: a
+// straight blend turns the camera sideways half way and shows only scenery.
+// The swing round the aim point keeps the runner on screen in every frame,
+// whether the old rig stays on or is switched off as the blend starts.
+TEST_F(CameraBrainTest, BlendBetweenAimingRigsKeepsTheirTargetOnScreenAllTheWay) {
+    for (const bool switchOff : {false, true}) {
+        World world;
+        CameraBrain brain(world);
+        Object* runner = world.CreateObject("Runner");
+        auto rig = [&](const char* name, int priority, glm::vec3 offset, glm::vec3 aim) -> CameraRig& {
+            CameraRig& r = world.CreateObject(name)->AddComponent<CameraRig>();
+            r.priority = priority;
+            r.follow = runner->handle();
+            r.lookAt = runner->handle();
+            r.followOffset = offset;
+            r.lookAtOffset = aim;
+            r.fieldOfView = 55.0f;
+            r.blendTime = 1.6f;
+            return r;
+        };
+        CameraRig& front = rig("Front", 20, {1.2f, 2.6f, 7.0f}, {0, 1.4f, 0});
+        rig("Behind", 10, {0.45f, 6.2f, -8.2f}, {0.45f, 0, 6.5f});
+        RunFrame(world, kDt);
+        front.priority = 0;
+        if (switchOff) front.object().SetActive(false);
+        float worst = 0.0f; // the largest share of the half frame the runner strayed to
+        for (int f = 0; f < 120; ++f) {
+            runner->transform().SetPosition({0, 0, f * kDt * 3.0f}); // it starts running meanwhile
+            RunFrame(world, kDt);
+            const CameraView& v = brain.CurrentView();
+            const glm::vec3 local = glm::inverse(v.rotation) * (runner->transform().position() + glm::vec3(0, 0.9f, 0) - v.position);
+            ASSERT_GT(local.z, 0.0f) << "frame " << f << ": the runner is behind the camera";
+            const float halfHeight = std::tan(glm::radians(v.fovYDegrees * 0.5f));
+            const float halfWidth = halfHeight * 9.0f / 16.0f; // a portrait phone
+            worst = std::max({worst, std::fabs(local.x / local.z) / halfWidth, std::fabs(local.y / local.z) / halfHeight});
+        }
+        EXPECT_LT(worst, 0.8f) << (switchOff ? "old rig switched off" : "old rig left on");
+        EXPECT_FALSE(brain.IsBlending());
+    }
+}
+
 TEST_F(CameraBrainTest, FollowDampingLagsAndSettles) {
     Object* runner = world_.CreateObject("Runner");
     CameraRig& rig = Rig("Follow", {0, 0, 0}, 10);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "game/flow/game_events.h"
 #include "engine/ui/ui_system.h"
 #include "tests/game_dominos/domino_scene.h"
 #include "tests/game_runner/controller_scene.h"
@@ -56,12 +57,13 @@ TEST(DominoSectionEndToEnd, EntryPanelThreeTapsCelebrationAndTheRunResumes) {
     level.follower->canMoveSideWays = true;
     level.StartPlay();
     level.Frames(1);
-    // Swerve a little to see the runner brought back to the centre line.
+    // Swerve a little to see the runner brought back to the centre line:
+    // 50 pixels of a window 540 wide are 100 of the interface's 1080.
     level.input.Down({300, 200});
     level.Frames(1);
-    level.input.Move({400, 200});
+    level.input.Move({350, 200});
     level.Frames(1);
-    level.input.Up({400, 200});
+    level.input.Up({350, 200});
     level.Frames(1);
     ASSERT_NEAR(level.SideOffset(), 1.0f, 1e-4f);
 
@@ -107,13 +109,57 @@ TEST(DominoSectionEndToEnd, EntryPanelThreeTapsCelebrationAndTheRunResumes) {
     EXPECT_NEAR(level.rig->transform().position().z - z, 8.0f, 0.2f);
     level.input.Down({300, 200});
     level.Frames(1);
-    level.input.Move({350, 200});
+    level.input.Move({325, 200});
     level.Frames(1);
     EXPECT_NEAR(level.SideOffset(), 0.5f, 1e-4f);
     EXPECT_FALSE(level.controller->isGameOver);
     // The panel does not come back on its own.
     level.Seconds(2.0f);
     EXPECT_FALSE(level.panel.panel->activeSelf());
+}
+
+// A player who does not finish in time: the runner creeps past the section's
+// end with one tile taken. The section lets it go at once: the panel (caption
+// and the two tiles left) goes, full speed and steering come back, the game
+// camera is live again, and there is no celebration and no brain gain.
+TEST(DominoSectionEndToEnd, CreepingPastTheEndUnfinishedGivesTheRunBackWithoutACelebration) {
+    PlayedLevel level;
+    eng::Object* end = level.world.CreateObject("End", level.section.generatorObject);
+    end->transform().SetLocalPosition({0, 0, 6});
+    level.section.generator->End = end;
+    int completions = 0;
+    GameEvents::current->onExsitDominosPuzzle.Subscribe([&] { ++completions; });
+    level.StartPlay();
+
+    eng::LogCapture log;
+    for (int f = 0; f < 600 && log.Count("Player Entered") == 0; ++f) level.Frames(1);
+    ASSERT_EQ(log.Count("Player Entered"), 1);
+    level.Seconds(1.85f);
+    ASSERT_TRUE(level.panel.panel->activeInHierarchy());
+    test::Tile* first = level.TileWith("2_3");
+    ASSERT_NE(first, nullptr);
+    test::TapTile(level.world, level.input, *first);
+    ASSERT_EQ(log.Count("Vaild Move"), 1);
+    level.Seconds(1.2f); // the brain scale's rise lands
+    const float brain = level.panel.brainScale->fillAmount();
+    EXPECT_TRUE(level.camPuzzle->priority > level.camGame->priority);
+
+    // Creeping at a quarter of 8 a second, the end 6 past the trigger.
+    for (int f = 0; f < 600 && log.Count("Left the section unfinished") == 0; ++f) level.Frames(1);
+    ASSERT_EQ(log.Count("Left the section unfinished"), 1);
+    EXPECT_GT(level.rig->transform().position().z, end->transform().position().z);
+    EXPECT_FALSE(level.panel.panel->activeSelf());
+    EXPECT_FLOAT_EQ(level.follower->speed, 8.0f);
+    EXPECT_TRUE(level.follower->canMoveSideWays);
+    EXPECT_TRUE(level.camGame->priority > level.camPuzzle->priority);
+    EXPECT_FALSE(level.animator->GetBool("Victory"));
+    level.Seconds(2.5f);
+    EXPECT_EQ(completions, 0);
+    EXPECT_NEAR(level.panel.brainScale->fillAmount(), brain, 1e-5f);
+    EXPECT_FALSE(level.panel.panel->activeSelf());
+    EXPECT_FLOAT_EQ(level.follower->speed, 8.0f) << "no celebration stops the runner later";
+    EXPECT_EQ(log.Count("Left the section unfinished"), 1);
+    EXPECT_FALSE(level.controller->isGameOver);
 }
 
 } // namespace

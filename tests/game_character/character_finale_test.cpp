@@ -84,7 +84,7 @@ TEST(CharacterFinale, TheBrainScaleChoosesTheEndingAndItsTiming) {
         s.Advance(0.1f);
         EXPECT_NEAR(TargetY(s), 0.097f, 1e-4f);
         EXPECT_EQ(s.cc().startEndTaping, c.full);
-        EXPECT_EQ(s.model().activeSelf(), !c.full);
+        EXPECT_TRUE(s.model().activeSelf()) << "the character stays in view while the player taps";
 
         if (!c.full) {
             // Lost panel 5.5 s after the contact; nothing credited, not flagged lost.
@@ -122,8 +122,10 @@ TEST(CharacterFinale, TheBrainScaleChoosesTheEndingAndItsTiming) {
         EXPECT_GT(std::abs(glm::dot(confetti->transform().rotation(), expected)), 0.9999f);
         s.Advance(0.3f); // 4.9 s
         EXPECT_FALSE(s.winShow.Get()->activeSelf());
+        EXPECT_TRUE(s.model().activeSelf());
         s.Advance(0.2f); // 5.1 s
         EXPECT_TRUE(s.winShow.Get()->activeSelf());
+        EXPECT_FALSE(s.model().activeSelf()) << "the character gives way to the reward it stands in";
         EXPECT_EQ(log.Count("Score: 7"), 1);
         s.Advance(1.8f); // 6.9 s
         EXPECT_FALSE(WonShown(s));

@@ -149,9 +149,21 @@ TEST(MissingPartGenerator, JudgesChoicesByTheExpectedPieceAndThenByFit) {
          {"2_4", "4_2", "2_6"}, {true, false, false}, 1, 1, "2_4", 0, 0.1f},
         {"a piece that does not follow 1_2", {"2_4", "4_2", "2_6"}, {{"4_2", Verdict::Wrong}},
          {"2_4", "4_2", "2_6"}, {false, false, false}, 0, 0, "1_2", 0, -0.3f},
-        {"a fitting piece out of order strands the rest", {"2_4", "4_2", "2_6"},
-         {{"2_6", Verdict::Fit}, {"4_2", Verdict::Wrong}, {"2_4", Verdict::Wrong}},
-         {"2_6", "4_2", "2_4"}, {true, false, false}, 0, 1, "2_6", 0, -0.6f},
+        // After 2_6 neither 4_2 nor 2_4 could follow: taking it would leave a
+        // section that can never be finished, so it is a wrong choice.
+        {"a fitting piece that would strand the rest is refused", {"2_4", "4_2", "2_6"},
+         {{"2_6", Verdict::Wrong}, {"4_2", Verdict::Wrong}, {"2_4", Verdict::Expected}},
+         {"2_4", "4_2", "2_6"}, {true, false, false}, 1, 1, "2_4", 0, -0.5f},
+        // 2_5 out of order still leaves 5_2 then 2_2: it is swapped in, and
+        // the fit rule alone judges the rest.
+        {"a fitting piece that keeps the chain completable is swapped in", {"2_2", "2_5", "5_2"},
+         {{"2_5", Verdict::Fit}, {"2_2", Verdict::Wrong}, {"5_2", Verdict::Fit}, {"2_2", Verdict::Fit}},
+         {"2_5", "5_2", "2_2"}, {true, true, true}, 0, 3, "2_2", 1, -0.3f},
+        // Only the pieces still hidden count: after 2_3, taking 3_4 would
+        // leave 3_3 with nothing to follow.
+        {"a later fit that would strand the last piece is refused", {"2_3", "3_3", "3_4"},
+         {{"2_3", Verdict::Expected}, {"3_4", Verdict::Wrong}, {"3_3", Verdict::Expected}, {"3_4", Verdict::Expected}},
+         {"2_3", "3_3", "3_4"}, {true, true, true}, 2, 2, "3_3", 1, 0.0f},
         {"three fits in the order of choice", {"2_5", "5_2", "2_2"},
          {{"2_2", Verdict::Fit}, {"2_5", Verdict::Fit}, {"5_2", Verdict::Fit}},
          {"2_2", "2_5", "5_2"}, {true, true, true}, 0, 3, "5_2", 1, 0.0f},

@@ -57,6 +57,31 @@ TEST(PathFollower, SwervesOnlyAboveTheThresholdAndWithinTheBounds) {
     }
 }
 
+// From the middle of the screen a finger can take the runner to either
+// bound on a small window as on a large one, and half way there by half the way.
+TEST(PathFollower, FromTheMiddleADragReachesBothBoundsOnEveryWindowSize) {
+    for (const glm::ivec2 window : {glm::ivec2(540, 960), glm::ivec2(1080, 1920)}) {
+        const float w = static_cast<float>(window.x);
+        for (const float towards : {1.0f, -1.0f}) {
+            RunnerScene scene;
+            scene.input.SetScreenSize(window);
+            scene.follower->canMoveSideWays = true;
+            scene.StartPlay();
+            scene.input.Down({w * 0.5f, 100});
+            scene.Frames(1);
+            // A tenth of the screen (108 reference pixels) per frame.
+            scene.input.Move({w * (0.5f + towards * 0.1f), 100});
+            scene.Frames(1);
+            EXPECT_NEAR(scene.SideOffset(), towards * 1.08f, 1e-3f) << w;
+            for (int i = 2; i <= 5; ++i) {
+                scene.input.Move({w * (0.5f + towards * 0.1f * i), 100});
+                scene.Frames(1);
+            }
+            EXPECT_NEAR(scene.SideOffset(), towards > 0 ? 3.4f : -2.5f, 1e-4f) << w << " toward " << towards;
+        }
+    }
+}
+
 TEST(PathFollower, AdvancesOnlyAfterTheStartAndStaysPinnedToTheRoute) {
     RunnerScene scene;
     scene.follower->speed = 6;

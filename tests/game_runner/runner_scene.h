@@ -35,6 +35,9 @@ struct RunnerScene {
     eng::Object* model = nullptr;
 
     explicit RunnerScene(const std::vector<glm::vec3>& routePoints = StraightRoute()) {
+        // A window at the interface's reference size: a window pixel of the
+        // script is a pixel of the move factor.
+        input.SetScreenSize({1080, 1920});
         controller = &world.CreateObject("GameController")->AddComponent<GameController>();
         route = world.CreateObject("Route");
         path = &route->AddComponent<eng::PathCreator>();

@@ -32,6 +32,7 @@ protected:
                 *groups[t * 2 + side] = group;
             }
         }
+        caption = w.CreateObject("HeaderPill", panel);
         panel->SetActive(false);
     }
 
@@ -45,6 +46,7 @@ protected:
     UiScene scene;
     eng::UiSystem uiSystem{scene.world};
     eng::Object* buttons[3] = {};
+    eng::Object* caption = nullptr; // "PICK THE NEXT PIECE", after the tiles
 };
 
 TEST_F(UiDominosTest, ATileCarriesItsIdInTheHiddenTextsName) {
@@ -79,6 +81,24 @@ TEST_F(UiDominosTest, HidingThePanelBringsBackEveryTileWithoutPips) {
     for (auto* g : {&u.d1right, &u.d1left, &u.d3right, &u.d3left}) EXPECT_TRUE(Shown(*g).empty());
     // The names stay until the tile is filled again.
     EXPECT_EQ(u.d1.Get()->object().name(), "1_2");
+}
+
+// The caption asks for the next piece: it goes with the last tile, not two
+// seconds later with the panel, and is back when the panel next shows.
+TEST_F(UiDominosTest, TheCaptionGoesWithTheLastTileAndComesBackWithTheNextPanel) {
+    UIManager& u = scene.ui();
+    u.ShowDominosPanel();
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_TRUE(caption->activeSelf()) << "a tile is still up before tap " << t + 1;
+        uiSystem.SetSelected(buttons[t]);
+        u.HideClickedUI();
+    }
+    EXPECT_FALSE(caption->activeSelf());
+    EXPECT_TRUE(u.dominosPanel.Get()->activeSelf()) << "the panel itself stays through the celebration";
+    u.HideDominosPanel();
+    u.ShowDominosPanel();
+    EXPECT_TRUE(caption->activeInHierarchy());
+    for (eng::Object* b : buttons) EXPECT_TRUE(b->activeInHierarchy());
 }
 
 TEST_F(UiDominosTest, ATapWithoutASectionOrSelectionChangesNothing) {

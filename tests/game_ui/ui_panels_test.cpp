@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "game/flow/slow_mo_manager.h"
+#include "game/ui/back_button.h"
 #include "tests/game_ui/ui_scene.h"
 
 namespace pip::test {
@@ -125,6 +127,56 @@ TEST_F(UiPanelsTest, SettingsPanelPausesAndResumes) {
         EXPECT_FALSE(scene.Obj(ui.settingsPanel).activeSelf());
         EXPECT_EQ(scene.world.time.timeScale, 1.0f);
     }
+}
+
+// The fall's slow motion is climbing back when the player opens the
+// settings: the game stays paused for as long as the panel is open (the
+// recovery used to lift the pause within two seconds and play went on behind
+// the panel), and closing it resumes at full speed.
+TEST_F(UiPanelsTest, TheSettingsPauseHoldsOverARunningSlowMotionRecovery) {
+    scene.Load();
+    UIManager& ui = scene.ui();
+    SlowMoManager& slowMo = scene.world.CreateObject("SlowMoManager")->AddComponent<SlowMoManager>();
+    eng::Time& t = scene.world.time;
+    slowMo.DoSlowMotionEffect();
+    Advance(scene.world, 0.5f);
+    ASSERT_GT(t.timeScale, 0.05f);
+    ASSERT_LT(t.timeScale, 1.0f);
+
+    ui.ShowSettingsPanelPanel();
+    const double clock = t.time;
+    Advance(scene.world, 5.0f);
+    EXPECT_EQ(t.timeScale, 0.0f);
+    EXPECT_EQ(t.time, clock);
+    EXPECT_TRUE(scene.Obj(ui.settingsPanel).activeSelf());
+
+    ui.HideSettingsPanel();
+    Advance(scene.world, 0.1f);
+    EXPECT_EQ(t.timeScale, 1.0f);
+    EXPECT_EQ(t.fixedDeltaTime, SlowMoManager::kNormalFixedStep);
+    EXPECT_FALSE(slowMo.recovering());
+}
+
+// The back key closes an open settings panel (and the pause with it), and
+// only on a screen without it asks the game to end.
+TEST_F(UiPanelsTest, TheBackKeyClosesTheSettingsPanelAndOtherwiseQuits) {
+    scene.Load();
+    UIManager& ui = scene.ui();
+    BackButton& back = scene.world.CreateObject("BackButton")->AddComponent<BackButton>();
+    back.uiManager = &ui;
+    auto press = [&] {
+        scene.world.input.backPressed = true;
+        eng::RunFrame(scene.world, kFrame);
+        scene.world.input.backPressed = false;
+        eng::RunFrame(scene.world, kFrame);
+    };
+    ui.ShowSettingsMenu();
+    press();
+    EXPECT_FALSE(scene.Obj(ui.settingsPanel).activeSelf());
+    EXPECT_EQ(scene.world.time.timeScale, 1.0f);
+    EXPECT_FALSE(scene.world.quitRequested());
+    press();
+    EXPECT_TRUE(scene.world.quitRequested());
 }
 
 TEST_F(UiPanelsTest, JumpToNextLevelTimingsAndReports) {

@@ -245,6 +245,29 @@ TEST_F(GuideTest, TurnShowsTheRunnerRoundingTheClockwiseCorner) {
     EXPECT_EQ(seen, inView) << "posts in view with their pink ball drawn";
 }
 
+// After the turn the game camera looks along the new heading: the runner is
+// drawn in the middle band of the picture with the track running on ahead of
+// it, not off to one side of a view of the verge.
+TEST_F(GuideTest, AfterATurnTheRunnerIsInTheMiddleWithTheTrackAhead) {
+    Reach("AfterTurn");
+    if (IsSkipped() || HasFatalFailure()) return;
+    ExpectPanels(false, false, false, false, false);
+    ExpectRunnerSeen();
+    const eng::Object* rig = run_.Path("Runner");
+    ASSERT_NE(rig, nullptr);
+    const glm::vec2 at = Project(rig->transform().position());
+    EXPECT_GT(at.x, GuideRun::kWidth * 0.3f);
+    EXPECT_LT(at.x, GuideRun::kWidth * 0.7f);
+    EXPECT_GT(at.y, GuideRun::kHeight * 0.3f);
+    EXPECT_LT(at.y, GuideRun::kHeight * 0.85f);
+    // Six route units ahead of the runner, along its heading, is still in the picture.
+    const glm::vec3 ahead = rig->transform().position() + rig->transform().forward() * 6.0f;
+    const glm::vec2 a = Project(ahead);
+    EXPECT_GT(a.x, 0.0f);
+    EXPECT_LT(a.x, static_cast<float>(GuideRun::kWidth));
+    EXPECT_LT(a.y, at.y) << "the track ahead runs up the picture";
+}
+
 TEST_F(GuideTest, DominoFinaleShowsTheTapGaugeAndTheStandingRow) {
     Reach("DominoFinale");
     if (IsSkipped() || HasFatalFailure()) return;

@@ -89,6 +89,17 @@ bool ReachTurn(GuideRun& run, std::string& why) {
     return run.Draw() || Fail(why, "drawing failed");
 }
 
+// Just out of a quarter turn: the rig has taken the new heading and run on
+// along it for a second, where the game camera used to stare at the verge.
+bool ReachAfterTurn(GuideRun& run, std::string& why) {
+    if (!WaitForPlay(run, why)) return false;
+    const float start = RunnerYaw(run);
+    auto turned = [&] { return std::fabs(std::remainder(RunnerYaw(run) - start, 360.0f)) > 89.5f; };
+    if (!run.RunUntil(turned, 120.0f)) return Fail(why, "the runner never turned");
+    run.RunSeconds(1.0f);
+    return run.Draw() || Fail(why, "drawing failed");
+}
+
 bool WaitForFinaleGauge(GuideRun& run, std::string& why) {
     if (!run.RunUntil([&] { return Active(run, "Canvas/TapGauge"); }, 150.0f))
         return Fail(why, "the domino finale never began");
@@ -207,6 +218,7 @@ const std::vector<Situation>& Situations() {
         {"Run", "02_run.png", Setup(7), ReachRun},
         {"DominoPanel", "03_domino_panel.png", Setup(7), ReachDominoPanel},
         {"Turn", "04_turn.png", Setup(3, 4), ReachTurn},
+        {"AfterTurn", "19_after_turn.png", Setup(3, 4), ReachAfterTurn},
         {"DominoFinale", "05_domino_finale.png", Setup(7, 1, "dominos"), ReachDominoFinale},
         {"WonWheel", "06_won_wheel.png", Setup(7, 1, "dominos"), ReachWonWheel},
         {"Lost", "07_lost.png", Setup(7, 1, "dominos"), ReachLost},

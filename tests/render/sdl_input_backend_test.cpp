@@ -198,33 +198,53 @@ TEST_F(SdlInputTest, WindowAndAppEvents) {
     EXPECT_TRUE(state_.quitRequested);
 }
 
-TEST_F(SdlInputTest, EscapeAndTheBackKeyQuitOtherKeysDoNot) {
+// Escape and a phone's back button are the back key, seen in the frame it
+// goes down, by key or by scancode (a held key's repeats are not new presses,
+// a release is none); other keys are not. The game decides what back means:
+// the key itself quits nothing.
+TEST_F(SdlInputTest, EscapeAndTheBackButtonAreTheBackKeyForOneFrame) {
     struct Case {
         const char* what;
         Uint32 type;
         SDL_Keycode key;
+        SDL_Scancode code;
         Uint8 repeat;
-        bool quits;
+        bool back;
     };
     const Case cases[] = {
-        {"escape pressed", SDL_KEYDOWN, SDLK_ESCAPE, 0, true},
-        {"back key pressed", SDL_KEYDOWN, SDLK_AC_BACK, 0, true},
-        {"escape released", SDL_KEYUP, SDLK_ESCAPE, 0, false},
-        {"escape repeating", SDL_KEYDOWN, SDLK_ESCAPE, 1, false},
-        {"space pressed", SDL_KEYDOWN, SDLK_SPACE, 0, false},
+        {"escape pressed", SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_UNKNOWN, 0, true},
+        {"back key pressed", SDL_KEYDOWN, SDLK_AC_BACK, SDL_SCANCODE_UNKNOWN, 0, true},
+        {"escape by scancode", SDL_KEYDOWN, SDLK_UNKNOWN, SDL_SCANCODE_ESCAPE, 0, true},
+        {"back by scancode", SDL_KEYDOWN, SDLK_UNKNOWN, SDL_SCANCODE_AC_BACK, 0, true},
+        {"escape released", SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0, false},
+        {"escape repeating", SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1, false},
+        {"space pressed", SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        state_ = InputState{};
-        state_.screenSize = {540, 960};
         SDL_Event e{};
         e.type = c.type;
         e.key.keysym.sym = c.key;
+        e.key.keysym.scancode = c.code;
         e.key.repeat = c.repeat;
         SDL_PushEvent(&e);
         Frame();
-        EXPECT_EQ(state_.quitRequested, c.quits);
+        EXPECT_EQ(state_.backPressed, c.back);
+        EXPECT_FALSE(state_.quitRequested);
+        Frame();
+        EXPECT_FALSE(state_.backPressed);
     }
+}
+
+// Closing the window quits in the frame it happens, even behind a click whose
+// release has to wait for the next frame.
+TEST_F(SdlInputTest, ClosingTheWindowQuitsAtOnceBehindWaitingEvents) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    Mouse(SDL_MOUSEBUTTONUP, 100, 200);
+    Window(SDL_WINDOWEVENT_CLOSE);
+    Push(SDL_QUIT);
+    EXPECT_EQ(Frame(), (Edges{true, true, false}));
+    EXPECT_TRUE(state_.quitRequested);
 }
 
 } // namespace
