@@ -25,6 +25,8 @@ constexpr float kSteerGain = 0.5f;
 constexpr float kLeastStepPixels = 3.0f;
 // A runner this far (units) from where it should be has the finger at its fastest.
 constexpr float kHurryUnits = 1.0f;
+// The shortest time over which the aim settles, however quick the player.
+constexpr float kLeastSettleSeconds = 0.1f;
 // Seconds between seeing the wheel stop and claiming, so the product is read.
 constexpr float kClaimAfterStopSeconds = 1.0f;
 // Without a readable chain end this long after the tiles came, any tile is tried.
@@ -259,7 +261,7 @@ void Bot::Steer(const eng::ScreenView& view, float dt) {
     if (!plan.valid) return;
     // The aim settles over a reaction time: two near-equal lines that the
     // plan swaps between frame by frame do not pull the finger to and fro.
-    const float settle = std::clamp(dt / std::max(0.25f * s.reactionSeconds, dt), 0.0f, 1.0f);
+    const float settle = std::clamp(dt / std::max(std::max(0.25f * s.reactionSeconds, kLeastSettleSeconds), dt), 0.0f, 1.0f);
     aim_ = aim_ ? glm::mix(*aim_, plan.aim, settle) : plan.aim;
     decisions_.push_back({now_, *aim_});
     // The finger acts on what was seen a reaction time ago.
