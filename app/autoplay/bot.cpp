@@ -25,6 +25,8 @@ constexpr float kSteerGain = 0.5f;
 constexpr float kLeastStepPixels = 3.0f;
 // A runner this far (units) from where it should be has the finger at its fastest.
 constexpr float kHurryUnits = 1.0f;
+// The shortest time over which the aim settles, however quick the player.
+constexpr float kLeastSettleSeconds = 0.1f;
 // Seconds between seeing the wheel stop and claiming, so the product is read.
 constexpr float kClaimAfterStopSeconds = 1.0f;
 // Without a readable chain end this long after the tiles came, any tile is tried.
@@ -86,7 +88,7 @@ void Bot::EnterPhase(Phase phase) {
     phase_ = phase;
     phaseStart_ = now_;
     pendingTap_.reset();
-    if (phase != Phase::Run) Release();
+    if (phase != Phase::Run && phase != Phase::Dominos) Release();
 }
 
 void Bot::Release() {
@@ -144,7 +146,7 @@ void Bot::PlayWon(const eng::ScreenView& view) {
     TapSoon(claim, options_.style.reactionSeconds);
 }
 
-void Bot::PlayDominos(const eng::ScreenView& view) {
+void Bot::PlayDominos(const eng::ScreenView& view, float dt) {
     const std::vector<SeenTile> tiles = ReadTiles(view);
     if (static_cast<int>(tiles.size()) != tilesSeen_) {
         // One fewer tile after a tap: it was taken, and its far number ends
@@ -160,7 +162,12 @@ void Bot::PlayDominos(const eng::ScreenView& view) {
     // not (the runner creeps on over it while the player thinks).
     if (std::optional<RunnerSighting> runner = SeeRunner(view))
         if (std::optional<int> end = ReadChainEnd(view, runner->feet, AheadOf(view))) chainEnd_ = *end;
-    if (now_ < tileDecideAt_ || pendingTap_ || tiles.empty()) return;
+    // While it reads the tiles the runner runs on: the finger keeps
+    // steering, and leaves the track only for the tap on a tile.
+    if (now_ < tileDecideAt_ || pendingTap_ || tiles.empty()) {
+        if (!pendingTap_) Steer(view, dt);
+        return;
+    }
     // A tile tapped that is still there was refused: it is not tried again
     // while these tiles stand.
     if (lastPick_) {
@@ -254,7 +261,7 @@ void Bot::Steer(const eng::ScreenView& view, float dt) {
     if (!plan.valid) return;
     // The aim settles over a reaction time: two near-equal lines that the
     // plan swaps between frame by frame do not pull the finger to and fro.
-    const float settle = std::clamp(dt / std::max(s.reactionSeconds, dt), 0.0f, 1.0f);
+    const float settle = std::clamp(dt / std::max(std::max(0.25f * s.reactionSeconds, kLeastSettleSeconds), dt), 0.0f, 1.0f);
     aim_ = aim_ ? glm::mix(*aim_, plan.aim, settle) : plan.aim;
     decisions_.push_back({now_, *aim_});
     // The finger acts on what was seen a reaction time ago.
@@ -356,7 +363,7 @@ void Bot::AfterFrame(const eng::ScreenView& view, float realSeconds) {
         break;
     case Phase::Lost: TapSoon(CentreOfText(view, "RETRY"), options_.style.reactionSeconds); break;
     case Phase::Won: PlayWon(view); break;
-    case Phase::Dominos: PlayDominos(view); break;
+    case Phase::Dominos: PlayDominos(view, realSeconds); break;
     case Phase::Finale: PlayFinale(view); break;
     case Phase::Start: TapSoon(CentreOfText(view, "TAP TO START"), options_.style.reactionSeconds); break;
     case Phase::Run: PlayRun(view, realSeconds); break;

@@ -69,7 +69,7 @@ private:
     // A tap at p after the player's pause (at most one waits at a time).
     void TapSoon(glm::vec2 p, float delay);
     void PlayWon(const eng::ScreenView& view);
-    void PlayDominos(const eng::ScreenView& view);
+    void PlayDominos(const eng::ScreenView& view, float dt);
     void PlayFinale(const eng::ScreenView& view);
     void PlayRun(const eng::ScreenView& view, float dt);
     bool Distracted(const eng::ScreenView& view);

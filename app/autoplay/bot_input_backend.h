@@ -23,7 +23,7 @@ public:
         bot_.SetScreenSize(scratch.screenSize);
         bot_.BeginFrame(state);
         state.quitRequested = scratch.quitRequested;
-        state.backPressed = scratch.backPressed;
+        state.backPressed = scratch.backPressed || state.backPressed;
     }
 
 private:

@@ -262,11 +262,16 @@ TEST(FairBot, ALiteralPlayerTriesTheOtherFittingTileWhenOneIsRefused) {
     AddTile(v, 210, 2, 6);
     AddTile(v, 380, 6, 2);
     // The view never changes: every tap is refused, as a tile that strands the chain is.
+    // A tap is a press let go where it was made; the finger that steers the
+    // runner while the player reads presses down and stays.
     std::vector<float> tappedAt;
     for (int i = 0; i < 240 && tappedAt.size() < 2; ++i) {
         bot.AfterFrame(v, 1.0f / 60.0f);
-        for (const eng::PointerEvent& e : Queued(input))
-            if (e.kind == eng::PointerEvent::Kind::Down) tappedAt.push_back(e.position.x);
+        const std::vector<eng::PointerEvent> events = Queued(input);
+        for (size_t e = 0; e + 1 < events.size(); ++e)
+            if (events[e].kind == eng::PointerEvent::Kind::Down && events[e + 1].kind == eng::PointerEvent::Kind::Up &&
+                events[e + 1].position == events[e].position)
+                tappedAt.push_back(events[e].position.x);
     }
     ASSERT_EQ(tappedAt.size(), 2u);
     EXPECT_NEAR(tappedAt[0], 100.0f, 1e-3f) << "the first tile that fits";
