@@ -6,11 +6,14 @@
 //
 // With PIPDASH_GUIDE_SHOTS set to a folder each test also saves its frame
 // there: scripts/guide_shots.sh makes the README's pictures that way.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <glm/gtx/string_cast.hpp>
 
 #include "engine/anim/animator.h"
@@ -300,18 +303,27 @@ TEST_F(GuideTest, WonPanelShowsTheLuckWheelZonesOverTheDance) {
     const eng::Object* model = stand->GetChild(0);
     EXPECT_EQ(model->name(), "Model");
     EXPECT_EQ(model->GetComponent<eng::Animator>()->CurrentState(), "Dance");
-    // Each zone's colour lies between its label and the hub.
+    // Each zone's colour lies between its label and the hub, except where the
+    // swinging pointer's white shaft lies over that line at this moment.
     const glm::vec2 hub = Rect("Canvas/WonPanel/LuckWheel/Hub").center();
+    float pointerAngle = run_.Path("Canvas/WonPanel/LuckWheel/Pointer")->transform().localEulerAngles().z;
+    if (pointerAngle > 180.0f) pointerAngle -= 360.0f;
     const struct {
         const char* label;
+        float angle;
         const char* colour;
-    } zones[] = {{"Label-22.35", "#4D9DE0"}, {"Label-11.35", "#3DDC97"}, {"Label0.25", "#FF5A5F"},
-                 {"Label12", "#3DDC97"},     {"Label22.75", "#4D9DE0"}};
+    } zones[] = {{"Label-22.35", -22.35f, "#4D9DE0"}, {"Label-11.35", -11.35f, "#3DDC97"},
+                 {"Label0.25", 0.25f, "#FF5A5F"},     {"Label12", 12.0f, "#3DDC97"},
+                 {"Label22.75", 22.75f, "#4D9DE0"}};
+    int zonesSeen = 0;
     for (const auto& z : zones) {
         SCOPED_TRACE(z.label);
+        if (std::abs(z.angle - pointerAngle) < 6.0f) continue;
+        ++zonesSeen;
         const glm::vec2 label = Rect((std::string("Canvas/WonPanel/LuckWheel/") + z.label).c_str()).center();
         EXPECT_TRUE(Near(run_.Mean(glm::mix(label, hub, 0.3f), 1), z.colour, 0.06f));
     }
+    EXPECT_GE(zonesSeen, 4) << "the pointer covers at most one zone's line";
     EXPECT_TRUE(Near(ColourIn("Canvas/WonPanel/ClaimButton/Face", 0.1f, 0.5f), "#3DDC97"));
     EXPECT_TRUE(Near(ColourIn("Canvas/WonPanel/Trophy/Star", 0.5f, 0.55f), "#FFC93C", 0.08f));
     auto* earned = run_.Path("Canvas/WonPanel/EarnedPill/StageMoney")->GetComponent<eng::Text>();
