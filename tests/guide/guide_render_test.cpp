@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <glm/gtx/string_cast.hpp>
 
 #include "engine/anim/animator.h"
