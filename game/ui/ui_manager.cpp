@@ -1,143 +1,63 @@
-// HUD and panels: the start screen, the level label, the end panels, the
-// settings pause, the reloads and the jump to the next level. Every report to
-// the publisher's game-event service is made from this file.
+// The controller's own part: it wakes the panels, hands them the scene's
+// references and carries the luck wheel's swing on its frame.
 #include "game/ui/ui_manager.h"
 
-#include <string>
-
-#include "engine/core/log.h"
-#include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/platform/publisher_sink.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
-#include "game/character/character_control.h"
-#include "game/flow/game_controller.h"
-#include "game/flow/general_number_text.h"
-#include "game/flow/score_manager.h"
-#include "game/flow/set_active.h"
+#include "game/flow/game_events.h"
 
 namespace pip {
 
-namespace {
+eng::Handle<UIManager> UIManager::Instance;
 
-void SetText(const eng::Handle<eng::Text>& h, std::string text) {
-    if (auto* t = h.Get()) t->text = std::move(text);
+void UIManager::Awake() {
+    Instance = this;
+    GameEvents& events = GameEvents::Of(world());
+    hud_.Attach(*this, events);
+    dominos_.Attach(*this, events);
+    gauges_.Attach(*this, events);
+    wheel_.Attach(*this, events);
+    end_.Attach(*this, events);
+    settings_.Attach(*this);
+    // A panel closes when the money is in, and the wheel's pill opens with the
+    // won panel. Both are panels of this controller: they live and go with it.
+    wheel_.onCollected.Subscribe([this] { end_.JumpToNextLevel(); });
+    end_.onWonShown.Subscribe([this] { wheel_.OpenWithWonPanel(); });
+    // A loaded scene has set every reference before anything awakes, and the
+    // controller's first news (the level number, at the first frame of
+    // behaviours that may start before this one) finds the panels ready.
+    GivePanelsTheirWidgets();
 }
-
-eng::PublisherSink* Publisher(eng::World& world) { return world.services.Get<eng::PublisherSink>(); }
-
-void ReportStarted(eng::World& world) {
-    if (auto* p = Publisher(world)) p->GameStarted();
-}
-
-void ReportFinished(eng::World& world, float score) {
-    if (auto* p = Publisher(world)) p->GameFinished(score);
-}
-
-// The publisher reads the game-finished score as the outcome: a lost level
-// must not read as a won one.
-constexpr float kWonScore = 100.0f;
-constexpr float kLostScore = 0.0f;
-
-} // namespace
 
 void UIManager::Start() {
-    if (auto* ledger = ScoreManager::Instance.Get()) {
-        totalAtLoad_ = ledger->totalMoney;
-        SetText(money, GeneralNumberText(ledger->totalMoney));
-    }
-    if (auto* player = world().Find("Player")) characterControl = player->GetComponent<CharacterControl>();
-    ShuffleVideoPlayer();
-    SetupSettings();
-    HideGameOverPanelPanel();
+    // Again, for a scene wired in code after awaking (as the tests build theirs).
+    GivePanelsTheirWidgets();
+    wheel_.Start();
+    end_.Start();
+    settings_.Start();
 }
 
-void UIManager::UpadteCurrentLevelText(int32_t level) {
-    SetText(currentLevelText, "Level " + std::to_string(level));
-    eng::Log::Line("Now Level : " + std::to_string(level));
-}
+void UIManager::Update() { wheel_.Swing(); }
 
-void UIManager::TapToStartClicked() {
-    if (auto* gc = GameController::Instance.Get()) gc->StartGame();
-    SetActive(tapToStart, false);
-    SetActive(rateButton, false);
-    SetActive(BrainScaleGO, true);
-    // The click comes from the button itself, as with every button
-    // (ButtonClickSound): playing it here as well would sound it twice.
-    ReportStarted(world());
-}
-
-void UIManager::ShowEndPanel(eng::Object* panel, float reportedScore) {
-    SetActive(AllStartsUI, false);
-    SetActive(currentLevelText, false);
-    SetActive(progressImage, false);
-    SetActive(progressHolder, false);
-    SetText(streakText, "");
-    SetActive(streakIcon, false);
-    SetActive(handIcon, false);
-    if (panel) panel->SetActive(true);
-    // Every showing reports, so a panel shown twice in a level reports twice.
-    ReportFinished(world(), reportedScore);
-}
-
-void UIManager::ShowGameOverPanel() { ShowEndPanel(gameOverLostPanel.Get(), kLostScore); }
-
-void UIManager::ShowGameWonPanel() {
-    // A fresh won panel: its collect buttons may credit once more.
-    collectUsed_ = false;
-    ShowWonPanelMoney();
-    ShowEndPanel(gameOverWonPanel.Get(), kWonScore);
-}
-
-void UIManager::HideProgress() {
-    SetActive(progressImage, false);
-    SetActive(progressHolder, false);
-}
-
-void UIManager::HideGameOverPanelPanel() { SetActive(gameOverLostPanel, false); }
-
-void UIManager::ShowSettingsPanelPanel() {
-    SetActive(settingsPanel, true);
-    world().time.timeScale = 0.0f;
-}
-
-void UIManager::ShowSettingsMenu() {
-    world().time.timeScale = 0.0f;
-    SetActive(settingsPanel, true);
-}
-
-void UIManager::HideSettingsPanel() {
-    SetActive(settingsPanel, false);
-    world().time.timeScale = 1.0f;
-}
-
-void UIManager::Retry() {
-    world().LoadScene(0);
-    ReportFinished(world(), kLostScore);
-    ReportStarted(world());
-}
-
-void UIManager::GoToMainMenu() {
-    SetActive(gameOverLostPanel, false);
-    world().LoadScene(0);
-    world().time.timeScale = 1.0f;
-}
-
-void UIManager::NextLevel() {
-    world().LoadScene(0);
-    ReportStarted(world());
-}
-
-eng::Routine UIManager::JumptoNextLevel() {
-    SetActive(gameOverWonPanel, false);
-    co_await eng::WaitSeconds{0.5f};
-    if (auto* cc = characterControl.Get()) cc->AnimateCoins();
-    co_await eng::WaitSeconds{0.25f};
-    UpdateMoneyUI();
-    co_await eng::WaitSeconds{2.85f};
-    NextLevel();
-    ReportStarted(world());
+void UIManager::GivePanelsTheirWidgets() {
+    hud_.Take({tapToStart, rateButton, BrainScaleGO, currentLevelText, Turbo, globalVolume, successHapticsFeedback,
+               failureHapticsFeedback});
+    dominos_.Take({dominosPanel,
+                   randomDominoPositioner,
+                   {{{d1, d1right, d1left}, {d2, d2right, d2left}, {d3, d3right, d3left}}}});
+    gauges_.Take({progressHolder, progressImage, streakText, streakIcon, handIcon, BrainScaleGO, BrainScale});
+    wheel_.Take({money, stageMoney, multipliedStageMoney, luckWheelController, luckWheelArrowAnimator, wheelHint,
+                 minWheelRotation, maxWheelRotation, WheelSpeed});
+    end_.Take({gameOverLostPanel, gameOverWonPanel, AllStartsUI, currentLevelText, progressImage, progressHolder,
+               streakText, streakIcon, handIcon, money, stageMoney});
+    settings_.Take({settingsPanel,
+                    {SoundButton, soundKnob},
+                    {MusicButton, MusicKnob},
+                    {VibrationButton, VibrationKnob},
+                    greenImage,
+                    purpleImage,
+                    promoVids,
+                    promoVidLinks,
+                    videoPlayer});
 }
 
 } // namespace pip

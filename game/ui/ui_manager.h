@@ -1,14 +1,16 @@
 #pragma once
-// The interface controller of one load of the scene: start screen, level
-// label, end panels, settings panel and reloads (ui_manager.cpp); tap gauge,
-// brain scale, streak display, turbo badge, hit effect and haptics
-// (ui_manager_gauges.cpp); luck wheel and money texts (ui_manager_wheel.cpp);
-// settings switches, links and promo video (ui_manager_settings.cpp); the
-// domino choice panel (ui_manager_dominos.cpp).
+// The interface controller of one load of the scene, as the scene knows it:
+// the references the scene sets and the operations its buttons (and the app,
+// and the tests) call by name. The work is done by six panels, each with its
+// own header: the start screen and HUD (hud_panel.h), the domino choice
+// (domino_choice_panel.h), the gauges and streak (gauges_panel.h), the luck
+// wheel and money texts (wheel_panel.h), the end panels (end_panels.h) and
+// the settings (settings_panel.h). Every operation here is a forward to one.
 //
-// The floors below never call it: they raise the game's events, which it
-// subscribes to when it awakes (ui_manager_events.cpp). Every reference is set
-// by the scene; a missing one leaves the step that needs it undone.
+// The floors below never call it: they raise the game's events, which each
+// panel subscribes to for its own reactions when the controller awakes. Every
+// reference is set by the scene; a missing one leaves the step that needs it
+// undone.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,8 +18,12 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/data/data_types.h"
-#include "engine/routine/routine.h"
-#include "engine/tween/tween.h"
+#include "game/ui/domino_choice_panel.h"
+#include "game/ui/end_panels.h"
+#include "game/ui/gauges_panel.h"
+#include "game/ui/hud_panel.h"
+#include "game/ui/settings_panel.h"
+#include "game/ui/wheel_panel.h"
 
 namespace eng {
 class Object;
@@ -35,11 +41,18 @@ struct FeedbackSet;
 namespace pip {
 
 class GameController;
-class CharacterControl;
 class MissingPartGenerator;
 class RandomDominoPositioner;
 
 class UIManager : public eng::Behaviour {
+    // First: the names below that read the panels' state refer into them.
+    HudPanel hud_;
+    DominoChoicePanel dominos_;
+    GaugesPanel gauges_;
+    WheelPanel wheel_;
+    EndPanels end_;
+    SettingsPanel settings_;
+
 public:
     // --- fields, in their declared order ---
     eng::Handle<GameController> gameController; // no operation uses it
@@ -62,8 +75,6 @@ public:
     eng::Handle<eng::Image> BrainScale;
     eng::Handle<eng::RectTransform> Turbo;
     eng::Handle<eng::Object> globalVolume;
-    // Looked up on globalVolume by every hit effect; not scene data.
-    eng::Handle<eng::PostProcessVolume> vignette;
     eng::Handle<eng::Object> gameOverLostPanel;
     eng::Handle<eng::Object> gameOverWonPanel;
     eng::Handle<eng::Object> settingsPanel;
@@ -74,7 +85,6 @@ public:
     // The domino choice panel: children 0..2 of dominosPanel are the tiles.
     eng::Handle<eng::Object> dominosPanel;
     eng::Handle<RandomDominoPositioner> randomDominoPositioner;
-    eng::Handle<MissingPartGenerator> currentDominoTrackScript; // set by code
     eng::Handle<eng::Text> d1;
     eng::Handle<eng::Text> d2;
     eng::Handle<eng::Text> d3;
@@ -88,7 +98,6 @@ public:
     eng::Handle<eng::Text> money;
     eng::Handle<eng::Text> stageMoney;
     eng::Handle<eng::Text> multipliedStageMoney;
-    double multipliedMoney = 0; // set by code
     eng::Handle<eng::Object> EarningsPanel; // no operation uses it
     eng::Handle<eng::RectTransform> luckWheel; // no operation uses it
     eng::Handle<eng::RectTransform> luckWheelController;
@@ -106,114 +115,95 @@ public:
     eng::Handle<eng::RectTransform> VibrationKnob;
     eng::AssetRef<eng::Sprite> greenImage;
     eng::AssetRef<eng::Sprite> purpleImage;
-    int32_t currentVideo = 0;       // set by code
-    bool isLuckWheelClicked = false; // set by code
-    bool running = false;            // a hit effect is fading in
-    eng::RoutineHandle blinkingSequence; // set by code
-    eng::Handle<CharacterControl> characterControl; // set by code
+
+    // The panels' state under the names the app's checks and the tests read;
+    // not scene data.
+    eng::Handle<MissingPartGenerator>& currentDominoTrackScript = dominos_.currentDominoTrackScript;
+    bool& isLuckWheelClicked = wheel_.isLuckWheelClicked;
+    double& multipliedMoney = wheel_.multipliedMoney;
+
+    // The panels themselves, for checks of their state.
+    const HudPanel& hud() const { return hud_; }
+    const GaugesPanel& gauges() const { return gauges_; }
+    const EndPanels& endPanels() const { return end_; }
+    SettingsPanel& settings() { return settings_; }
 
     // The interface of the newest load, for the app's bot and checks.
     static eng::Handle<UIManager> Instance;
 
     // --- engine entry points ---
-    void Awake() override; // subscribes to the game's events (ui_manager_events.cpp)
+    void Awake() override; // the panels subscribe to the game's events
     void Start() override;
     void Update() override; // swings the luck wheel's pointer
 
-    // --- HUD and panels ---
-    void UpadteCurrentLevelText(int32_t level);
-    void TapToStartClicked();
-    void ShowGameOverPanel();
-    void ShowGameWonPanel();
-    void HideProgress();
-    void HideGameOverPanelPanel();
-    void ShowSettingsPanelPanel();
-    void ShowSettingsMenu();
-    void HideSettingsPanel();
-    void Retry();
-    void GoToMainMenu();
+    // --- start screen and HUD ---
+    void UpadteCurrentLevelText(int32_t level) { hud_.UpadteCurrentLevelText(level); }
+    void TapToStartClicked() { hud_.TapToStartClicked(); }
+    void ShowTurbo() { hud_.ShowTurbo(); }
+    void ShowHitEffect() { hud_.ShowHitEffect(); }
+    void VibrateSuccessHaptics() { hud_.VibrateSuccessHaptics(); }
+    void VibrateFailureHaptics() { hud_.VibrateFailureHaptics(); }
     void ShakeStars() {}
     void MoneyUIJump() {}
 
-    // --- gauges, streak and screen effects ---
-    void IncreaseProgress(float amount);
-    void DecreaseProgress(float amount);
-    bool isTapProgressFull();
-    bool isTapProgressEmpty();
-    void ShowStreakUI();
-    void HideStreakText();
-    void IncreaseBrainScale(float amount);
-    void DecreaseBrainScale(float amount);
-    float GetBrainScaleAmount();
-    void ShowTurbo();
-    void ShowHitEffect();
-    void VibrateSuccessHaptics();
-    void VibrateFailureHaptics();
+    // --- end panels ---
+    void ShowGameOverPanel() { end_.ShowGameOverPanel(); }
+    void ShowGameWonPanel() { end_.ShowGameWonPanel(); }
+    void HideGameOverPanelPanel() { end_.HideGameOverPanelPanel(); }
+    void Retry() { end_.Retry(); }
+    void GoToMainMenu() { end_.GoToMainMenu(); }
+
+    // --- gauges and streak ---
+    void IncreaseProgress(float amount) { gauges_.IncreaseProgress(amount); }
+    void DecreaseProgress(float amount) { gauges_.DecreaseProgress(amount); }
+    bool isTapProgressFull() { return gauges_.isTapProgressFull(); }
+    bool isTapProgressEmpty() { return gauges_.isTapProgressEmpty(); }
+    void HideProgress() { gauges_.HideProgress(); }
+    void ShowStreakUI() { gauges_.ShowStreakUI(); }
+    void HideStreakText() { gauges_.HideStreakText(); }
+    void IncreaseBrainScale(float amount) { gauges_.IncreaseBrainScale(amount); }
+    void DecreaseBrainScale(float amount) { gauges_.DecreaseBrainScale(amount); }
+    float GetBrainScaleAmount() { return gauges_.GetBrainScaleAmount(); }
 
     // --- luck wheel and money texts ---
-    void LuckWheelClikced();
-    void AddWheelScore();
-    void AddWheelScoreWithoutAds();
-    void UpdateMoneyUI();
-    void UpdateTempMoneyUI(double val);
+    void LuckWheelClikced() { wheel_.LuckWheelClikced(); }
+    void AddWheelScore() { wheel_.AddWheelScore(); }
+    void AddWheelScoreWithoutAds() { wheel_.AddWheelScoreWithoutAds(); }
+    void UpdateMoneyUI() { wheel_.UpdateMoneyUI(); }
+    void UpdateTempMoneyUI(double val) { wheel_.UpdateTempMoneyUI(val); }
 
     // --- settings, links and promo video ---
-    void SetupSettings();
-    void ToggleSound(bool OnOff);
-    void ToggleMusic(bool OnOff);
-    void ToggleVibration(bool OnOff);
-    void SoundSettingClicked();
-    void MusicSettingClicked();
-    void VibrationSettingClicked();
-    bool IsVibrationOn();
-    void FacebookSettingClicked();
-    void InstagramSettingClicked();
-    void TwitterSettingClicked();
-    void ShuffleVideoPlayer();
-    void openCurrentPromoURL();
-    void openRateURL();
+    void ShowSettingsPanelPanel() { settings_.ShowSettingsPanelPanel(); }
+    void ShowSettingsMenu() { settings_.ShowSettingsMenu(); }
+    void HideSettingsPanel() { settings_.HideSettingsPanel(); }
+    void SetupSettings() { settings_.SetupSettings(); }
+    void ToggleSound(bool OnOff) { settings_.ToggleSound(OnOff); }
+    void ToggleMusic(bool OnOff) { settings_.ToggleMusic(OnOff); }
+    void ToggleVibration(bool OnOff) { settings_.ToggleVibration(OnOff); }
+    void SoundSettingClicked() { settings_.SoundSettingClicked(); }
+    void MusicSettingClicked() { settings_.MusicSettingClicked(); }
+    void VibrationSettingClicked() { settings_.VibrationSettingClicked(); }
+    bool IsVibrationOn() { return settings_.IsVibrationOn(); }
+    void FacebookSettingClicked() { settings_.FacebookSettingClicked(); }
+    void InstagramSettingClicked() { settings_.InstagramSettingClicked(); }
+    void TwitterSettingClicked() { settings_.TwitterSettingClicked(); }
+    void ShuffleVideoPlayer() { settings_.ShuffleVideoPlayer(); }
+    void openCurrentPromoURL() { settings_.openCurrentPromoURL(); }
+    void openRateURL() { settings_.openRateURL(); }
 
     // --- domino choice panel ---
-    void ShowDominosPanel();
-    void HideDominosPanel();
-    void SetDominosUIText(int32_t uiPos, int32_t dx, int32_t dy);
-    void turnOffAllDominoUI();
-    void RandomizeDominos();
-    void SetCurrentDominosPanel(MissingPartGenerator* missingPartGenerator);
-    void ClickedDominoUI();
-    void HideClickedUI();
+    void ShowDominosPanel() { dominos_.ShowDominosPanel(); }
+    void HideDominosPanel() { dominos_.HideDominosPanel(); }
+    void SetDominosUIText(int32_t uiPos, int32_t dx, int32_t dy) { dominos_.SetDominosUIText(uiPos, dx, dy); }
+    void turnOffAllDominoUI() { dominos_.turnOffAllDominoUI(); }
+    void RandomizeDominos() { dominos_.RandomizeDominos(); }
+    void SetCurrentDominosPanel(MissingPartGenerator* section) { dominos_.SetCurrentDominosPanel(section); }
+    void ClickedDominoUI() { dominos_.ClickedDominoUI(); }
+    void HideClickedUI() { dominos_.HideClickedUI(); }
 
 private:
-    void NextLevel();
-    eng::Routine JumptoNextLevel();
-    eng::Routine StreakBlinking();
-    void UpdateMultipliedWheelText();
-    // The won panel's money as it opens: the level's coins in the earned pill,
-    // and in the multiplied pill until the wheel stops and shows its product.
-    void ShowWonPanelMoney();
-    // The stopped wheel's product stays on screen a moment before the panel closes.
-    eng::Routine ShowProductThenJump();
-    bool StageMoneyInTotal() const;
-    // What the wheel's collect button still owes: after the character's
-    // finale has credited the stage money, only the multiplier's extra.
-    double OwedByWheelCollect() const;
-    void ShowEndPanel(eng::Object* panel, float reportedScore);
-    void FadeOutVignette();
-    void VibrateHaptics(const eng::AssetRef<eng::FeedbackSet>& set);
-    void ToggleSwitch(const char* key, bool on, eng::RectTransform* knob, eng::Image* background);
-    void SettingClicked(const char* key, void (UIManager::*toggle)(bool));
-    void PlaceKnobAtOnce(eng::RectTransform* knob, bool on);
-    void StartBrainScaleTween(float target);
-
-    // A collect button works once per won panel: the first press credits and
-    // starts the jump, later presses (either button) do nothing.
-    bool collectUsed_ = false;
-    // The hand icon's endless punch, ended with the streak display.
-    eng::TweenHandle handPunch_;
-    // The ledger's total when this load began. Nothing but the character's
-    // full finale credits the total before the won panel, so a total that has
-    // moved since says the stage money is in it already.
-    double totalAtLoad_ = 0;
+    // Hands each panel the references it acts on.
+    void GivePanelsTheirWidgets();
 };
 
 } // namespace pip

@@ -14,9 +14,11 @@ protected:
     static constexpr int kPips = 7;
 
     void SetUp() override {
+        scene.wire = [this](eng::World& w, UIManager& u) { Wire(w, u); };
         scene.Load();
-        UIManager& u = scene.ui();
-        eng::World& w = scene.world;
+    }
+
+    void Wire(eng::World& w, UIManager& u) {
         eng::Object* panel = w.CreateObject("DominosPanel");
         u.dominosPanel = panel;
         eng::Handle<eng::Text>* texts[] = {&u.d1, &u.d2, &u.d3};

@@ -61,12 +61,14 @@ TEST(UiEvents, TheGaugesAnswerOnlyTheQuestionAsked) {
 
 TEST(UiEvents, ASectionLeftUnfinishedTakesThePanelOnlyIfItIsStillThatSections) {
     UiScene scene;
+    eng::Object* panel = nullptr;
+    scene.wire = [&panel](eng::World& w, UIManager& u) {
+        panel = w.CreateObject("DominosPanel");
+        u.dominosPanel = panel;
+    };
     scene.Load();
-    UIManager& ui = scene.ui();
     eng::World& w = scene.world;
     GameEvents& events = GameEvents::Of(w);
-    eng::Object* panel = w.CreateObject("DominosPanel");
-    ui.dominosPanel = panel;
     MissingPartGenerator& earlier = w.CreateObject("EarlierSection")->AddComponent<MissingPartGenerator>();
     MissingPartGenerator& later = w.CreateObject("LaterSection")->AddComponent<MissingPartGenerator>();
 

@@ -105,32 +105,32 @@ TEST_F(UiGaugesTest, HidingTheStreakBeforeShowingItOnlyHides) {
     EXPECT_FALSE(scene.Obj(ui().streakText).activeSelf());
     EXPECT_FALSE(scene.Obj(ui().streakIcon).activeSelf());
     EXPECT_FALSE(scene.Obj(ui().handIcon).activeSelf());
-    EXPECT_FALSE(static_cast<bool>(ui().blinkingSequence));
+    EXPECT_FALSE(static_cast<bool>(ui().gauges().blinkingSequence));
 }
 
 TEST_F(UiGaugesTest, HitEffectIgnoresRepeatsWhileFadingIn) {
     auto* volume = scene.Obj(ui().globalVolume).GetComponent<eng::PostProcessVolume>();
     volume->vignetteIntensity = 0.0f;
     ui().ShowHitEffect();
-    EXPECT_TRUE(ui().running);
+    EXPECT_TRUE(ui().hud().running);
     Advance(scene.world, 0.25f);
     const float halfway = volume->vignetteIntensity;
     EXPECT_GT(halfway, 0.0f);
     ui().ShowHitEffect(); // ignored: the first fade-in goes on to its end
     Advance(scene.world, 14 * kFrame);
     EXPECT_NEAR(volume->vignetteIntensity, 0.225f, 0.002f);
-    EXPECT_TRUE(ui().running);
+    EXPECT_TRUE(ui().hud().running);
     Advance(scene.world, 0.1f);
-    EXPECT_FALSE(ui().running);
+    EXPECT_FALSE(ui().hud().running);
     EXPECT_LT(volume->vignetteIntensity, 0.225f);
     // During the fade-out a new hit starts a new fade-in.
     ui().ShowHitEffect();
-    EXPECT_TRUE(ui().running);
+    EXPECT_TRUE(ui().hud().running);
     Advance(scene.world, 0.45f);
-    EXPECT_TRUE(ui().running);
+    EXPECT_TRUE(ui().hud().running);
     Advance(scene.world, 0.7f);
     EXPECT_NEAR(volume->vignetteIntensity, 0.0f, 1e-5f);
-    EXPECT_FALSE(ui().running);
+    EXPECT_FALSE(ui().hud().running);
 }
 
 TEST_F(UiGaugesTest, HapticsHonourTheVibrationSwitch) {

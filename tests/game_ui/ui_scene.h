@@ -3,6 +3,7 @@
 // controller, the sound manager and the interface controller with every
 // widget it drives. Loaded through the world's scene loader, so retries and
 // next levels really reload it. Services are recording backends.
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -88,6 +89,10 @@ public:
     std::shared_ptr<eng::Sprite> green = std::make_shared<eng::Sprite>();
     std::shared_ptr<eng::Sprite> purple = std::make_shared<eng::Sprite>();
     int loads = 0;
+    // More wiring of the interface, run at the end of every build: the panels
+    // take their references when the interface starts, so a test that adds
+    // widgets adds them here, before the load.
+    std::function<void(eng::World&, UIManager&)> wire;
 
 private:
     template <class T>
@@ -179,7 +184,8 @@ private:
         w.CreateObject("Reward", player)->SetActive(false);
         character_ = &player->AddComponent<CharacterControl>();
 
-        GameController& gc = w.CreateObject("GameController")->AddComponent<GameController>();
+        w.CreateObject("GameController")->AddComponent<GameController>();
+        if (wire) wire(w, u);
     }
 
     eng::AssetRef<eng::AudioClip> Clip(const std::string& name) {

@@ -116,10 +116,10 @@ TEST_F(UiSettingsTest, SwitchesCarryAcrossAReload) {
 }
 
 TEST_F(UiSettingsTest, LinksOpenTheBuildsTargets) {
+    scene.wire = [](eng::World&, UIManager& u) { u.promoVidLinks = {"https://promo.test/a", "https://promo.test/b"}; };
     scene.Load();
     UIManager& u = scene.ui();
-    u.promoVidLinks = {"https://promo.test/a", "https://promo.test/b"};
-    u.currentVideo = 1;
+    u.settings().currentVideo = 1;
     u.FacebookSettingClicked();
     u.InstagramSettingClicked();
     u.TwitterSettingClicked();
@@ -132,8 +132,6 @@ TEST_F(UiSettingsTest, LinksOpenTheBuildsTargets) {
 }
 
 TEST_F(UiSettingsTest, OnlyHttpsLinksReachTheOpenerAndTheRestAreLogged) {
-    scene.Load();
-    UIManager& u = scene.ui();
     const struct {
         std::string url;
         bool opened;
@@ -151,9 +149,12 @@ TEST_F(UiSettingsTest, OnlyHttpsLinksReachTheOpenerAndTheRestAreLogged) {
         {std::string("https://promo.test/\x01"), false},
     };
     for (const auto& c : cases) {
+        // Each link is the scene's promo link of a load of its own.
+        scene.wire = [&c](eng::World&, UIManager& u) { u.promoVidLinks = {c.url}; };
+        scene.Load();
+        UIManager& u = scene.ui();
         scene.links.opened.clear();
-        u.promoVidLinks = {c.url};
-        u.currentVideo = 0;
+        u.settings().currentVideo = 0;
         eng::LogCapture log;
         u.openCurrentPromoURL();
         EXPECT_EQ(scene.links.opened, c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{}) << c.url;
@@ -163,8 +164,8 @@ TEST_F(UiSettingsTest, OnlyHttpsLinksReachTheOpenerAndTheRestAreLogged) {
     scene.links.opened.clear();
     scene.settings.facebookUrl = "file:///home";
     scene.settings.storeDetailsUrl = "market://details";
-    u.FacebookSettingClicked();
-    u.openRateURL();
+    scene.ui().FacebookSettingClicked();
+    scene.ui().openRateURL();
     EXPECT_TRUE(scene.links.opened.empty());
 }
 
@@ -173,10 +174,11 @@ TEST_F(UiSettingsTest, EachLoadDrawsItsPromoVideo) {
     scene.Load();
     for (int load = 0; load < 30; ++load) {
         UIManager& u = scene.ui();
-        ASSERT_GE(u.currentVideo, 0);
-        ASSERT_LT(u.currentVideo, 3);
-        EXPECT_EQ(u.videoPlayer.Get()->clip.asset, u.promoVids[u.currentVideo].asset);
-        drawn.insert(u.currentVideo);
+        const int drawnVideo = u.settings().currentVideo;
+        ASSERT_GE(drawnVideo, 0);
+        ASSERT_LT(drawnVideo, 3);
+        EXPECT_EQ(u.videoPlayer.Get()->clip.asset, u.promoVids[drawnVideo].asset);
+        drawn.insert(drawnVideo);
         u.Retry();
         eng::RunFrames(scene.world, 2, kFrame);
     }

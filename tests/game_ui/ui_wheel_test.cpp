@@ -27,9 +27,9 @@ protected:
 
 TEST_F(UiWheelTest, PointerSwingsOnTheGameClockUntilStopped) {
     // -30..30 at 60 degrees a second: a full sweep each second, either way.
-    ui().minWheelRotation = -30.0f;
-    ui().maxWheelRotation = 30.0f;
-    ui().WheelSpeed = 60.0f;
+    ASSERT_EQ(ui().minWheelRotation, -30.0f);
+    ASSERT_EQ(ui().maxWheelRotation, 30.0f);
+    ASSERT_EQ(ui().WheelSpeed, 60.0f);
     auto angleAt = [&] {
         float z = pointer().localEulerAngles().z;
         return z > 180.0f ? z - 360.0f : z;
