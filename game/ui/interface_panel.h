@@ -8,6 +8,7 @@
 // A panel is a member of its host, never a separate object: while the host's
 // handle resolves the panel is there too, which is what makes a subscription
 // that reaches the panel through the host's handle safe after the host went.
+#include <functional>
 #include <utility>
 
 #include "engine/core/component.h"
@@ -18,6 +19,12 @@
 namespace pip {
 
 class InterfacePanel {
+public:
+    // Runs before each piece of news reaches the panel: the interface
+    // controller hands over the scene's references there until its first
+    // frame. Unset for a host that hands them over once.
+    void BeforeEachNews(std::function<void()> refresh) { beforeNews_ = std::move(refresh); }
+
 protected:
     // Once, when the host awakes, before any first frame.
     void AttachTo(eng::Behaviour& host) { host_ = &host; }
@@ -33,8 +40,11 @@ protected:
     // after it went (the hub outlives it only in tests) does nothing.
     template <class... Args, class Op>
     void Listen(eng::EventOf<Args...>& event, Op op) {
-        event.Subscribe([host = host_, op](Args... args) {
-            if (eng::Behaviour* h = host.Get(); h && h->enabled()) op(args...);
+        event.Subscribe([host = host_, this, op](Args... args) {
+            eng::Behaviour* h = host.Get();
+            if (!h || !h->enabled()) return;
+            if (beforeNews_) beforeNews_();
+            op(args...);
         });
     }
 
@@ -59,6 +69,7 @@ protected:
 
 private:
     eng::Handle<eng::Behaviour> host_;
+    std::function<void()> beforeNews_;
 };
 
 } // namespace pip

@@ -2,6 +2,8 @@
 // references and carries the luck wheel's swing on its frame.
 #include "game/ui/ui_manager.h"
 
+#include <initializer_list>
+
 #include "engine/core/world.h"
 #include "game/flow/game_events.h"
 
@@ -20,16 +22,18 @@ void UIManager::Awake() {
     settings_.Attach(*this);
     // A panel closes when the money is in, and the wheel's pill opens with the
     // won panel. Both are panels of this controller: they live and go with it.
-    wheel_.onCollected.Subscribe([this] { end_.JumpToNextLevel(); });
-    end_.onWonShown.Subscribe([this] { wheel_.OpenWithWonPanel(); });
-    // A loaded scene has set every reference before anything awakes, and the
-    // controller's first news (the level number, at the first frame of
-    // behaviours that may start before this one) finds the panels ready.
-    GivePanelsTheirWidgets();
+    wheel_.onCollected.Subscribe([this] { Use(end_).JumpToNextLevel(); });
+    end_.onWonShown.Subscribe([this] { Use(wheel_).OpenWithWonPanel(); });
+    // News may come before this controller's first frame (the level number,
+    // from a controller that starts first): see Use().
+    for (InterfacePanel* panel : std::initializer_list<InterfacePanel*>{&hud_, &dominos_, &gauges_, &wheel_, &end_, &settings_})
+        panel->BeforeEachNews([this] {
+            if (!started()) GivePanelsTheirWidgets();
+        });
 }
 
 void UIManager::Start() {
-    // Again, for a scene wired in code after awaking (as the tests build theirs).
+    // For good: from here on the panels keep what they have.
     GivePanelsTheirWidgets();
     wheel_.Start();
     end_.Start();

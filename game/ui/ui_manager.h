@@ -125,7 +125,6 @@ public:
     // The panels themselves, for checks of their state.
     const HudPanel& hud() const { return hud_; }
     const GaugesPanel& gauges() const { return gauges_; }
-    const EndPanels& endPanels() const { return end_; }
     SettingsPanel& settings() { return settings_; }
 
     // The interface of the newest load, for the app's bot and checks.
@@ -137,71 +136,81 @@ public:
     void Update() override; // swings the luck wheel's pointer
 
     // --- start screen and HUD ---
-    void UpadteCurrentLevelText(int32_t level) { hud_.UpadteCurrentLevelText(level); }
-    void TapToStartClicked() { hud_.TapToStartClicked(); }
-    void ShowTurbo() { hud_.ShowTurbo(); }
-    void ShowHitEffect() { hud_.ShowHitEffect(); }
-    void VibrateSuccessHaptics() { hud_.VibrateSuccessHaptics(); }
-    void VibrateFailureHaptics() { hud_.VibrateFailureHaptics(); }
+    void UpadteCurrentLevelText(int32_t level) { Use(hud_).UpadteCurrentLevelText(level); }
+    void TapToStartClicked() { Use(hud_).TapToStartClicked(); }
+    void ShowTurbo() { Use(hud_).ShowTurbo(); }
+    void ShowHitEffect() { Use(hud_).ShowHitEffect(); }
+    void VibrateSuccessHaptics() { Use(hud_).VibrateSuccessHaptics(); }
+    void VibrateFailureHaptics() { Use(hud_).VibrateFailureHaptics(); }
     void ShakeStars() {}
     void MoneyUIJump() {}
 
     // --- end panels ---
-    void ShowGameOverPanel() { end_.ShowGameOverPanel(); }
-    void ShowGameWonPanel() { end_.ShowGameWonPanel(); }
-    void HideGameOverPanelPanel() { end_.HideGameOverPanelPanel(); }
-    void Retry() { end_.Retry(); }
-    void GoToMainMenu() { end_.GoToMainMenu(); }
+    void ShowGameOverPanel() { Use(end_).ShowGameOverPanel(); }
+    void ShowGameWonPanel() { Use(end_).ShowGameWonPanel(); }
+    void HideGameOverPanelPanel() { Use(end_).HideGameOverPanelPanel(); }
+    void Retry() { Use(end_).Retry(); }
+    void GoToMainMenu() { Use(end_).GoToMainMenu(); }
 
     // --- gauges and streak ---
-    void IncreaseProgress(float amount) { gauges_.IncreaseProgress(amount); }
-    void DecreaseProgress(float amount) { gauges_.DecreaseProgress(amount); }
-    bool isTapProgressFull() { return gauges_.isTapProgressFull(); }
-    bool isTapProgressEmpty() { return gauges_.isTapProgressEmpty(); }
-    void HideProgress() { gauges_.HideProgress(); }
-    void ShowStreakUI() { gauges_.ShowStreakUI(); }
-    void HideStreakText() { gauges_.HideStreakText(); }
-    void IncreaseBrainScale(float amount) { gauges_.IncreaseBrainScale(amount); }
-    void DecreaseBrainScale(float amount) { gauges_.DecreaseBrainScale(amount); }
-    float GetBrainScaleAmount() { return gauges_.GetBrainScaleAmount(); }
+    void IncreaseProgress(float amount) { Use(gauges_).IncreaseProgress(amount); }
+    void DecreaseProgress(float amount) { Use(gauges_).DecreaseProgress(amount); }
+    bool isTapProgressFull() { return Use(gauges_).isTapProgressFull(); }
+    bool isTapProgressEmpty() { return Use(gauges_).isTapProgressEmpty(); }
+    void HideProgress() { Use(gauges_).HideProgress(); }
+    void ShowStreakUI() { Use(gauges_).ShowStreakUI(); }
+    void HideStreakText() { Use(gauges_).HideStreakText(); }
+    void IncreaseBrainScale(float amount) { Use(gauges_).IncreaseBrainScale(amount); }
+    void DecreaseBrainScale(float amount) { Use(gauges_).DecreaseBrainScale(amount); }
+    float GetBrainScaleAmount() { return Use(gauges_).GetBrainScaleAmount(); }
 
     // --- luck wheel and money texts ---
-    void LuckWheelClikced() { wheel_.LuckWheelClikced(); }
-    void AddWheelScore() { wheel_.AddWheelScore(); }
-    void AddWheelScoreWithoutAds() { wheel_.AddWheelScoreWithoutAds(); }
-    void UpdateMoneyUI() { wheel_.UpdateMoneyUI(); }
-    void UpdateTempMoneyUI(double val) { wheel_.UpdateTempMoneyUI(val); }
+    void LuckWheelClikced() { Use(wheel_).LuckWheelClikced(); }
+    void AddWheelScore() { Use(wheel_).AddWheelScore(); }
+    void AddWheelScoreWithoutAds() { Use(wheel_).AddWheelScoreWithoutAds(); }
+    void UpdateMoneyUI() { Use(wheel_).UpdateMoneyUI(); }
+    void UpdateTempMoneyUI(double val) { Use(wheel_).UpdateTempMoneyUI(val); }
 
     // --- settings, links and promo video ---
-    void ShowSettingsPanelPanel() { settings_.ShowSettingsPanelPanel(); }
-    void ShowSettingsMenu() { settings_.ShowSettingsMenu(); }
-    void HideSettingsPanel() { settings_.HideSettingsPanel(); }
-    void SetupSettings() { settings_.SetupSettings(); }
-    void ToggleSound(bool OnOff) { settings_.ToggleSound(OnOff); }
-    void ToggleMusic(bool OnOff) { settings_.ToggleMusic(OnOff); }
-    void ToggleVibration(bool OnOff) { settings_.ToggleVibration(OnOff); }
-    void SoundSettingClicked() { settings_.SoundSettingClicked(); }
-    void MusicSettingClicked() { settings_.MusicSettingClicked(); }
-    void VibrationSettingClicked() { settings_.VibrationSettingClicked(); }
-    bool IsVibrationOn() { return settings_.IsVibrationOn(); }
-    void FacebookSettingClicked() { settings_.FacebookSettingClicked(); }
-    void InstagramSettingClicked() { settings_.InstagramSettingClicked(); }
-    void TwitterSettingClicked() { settings_.TwitterSettingClicked(); }
-    void ShuffleVideoPlayer() { settings_.ShuffleVideoPlayer(); }
-    void openCurrentPromoURL() { settings_.openCurrentPromoURL(); }
-    void openRateURL() { settings_.openRateURL(); }
+    void ShowSettingsPanelPanel() { Use(settings_).ShowSettingsPanelPanel(); }
+    void ShowSettingsMenu() { Use(settings_).ShowSettingsMenu(); }
+    void HideSettingsPanel() { Use(settings_).HideSettingsPanel(); }
+    void SetupSettings() { Use(settings_).SetupSettings(); }
+    void ToggleSound(bool OnOff) { Use(settings_).ToggleSound(OnOff); }
+    void ToggleMusic(bool OnOff) { Use(settings_).ToggleMusic(OnOff); }
+    void ToggleVibration(bool OnOff) { Use(settings_).ToggleVibration(OnOff); }
+    void SoundSettingClicked() { Use(settings_).SoundSettingClicked(); }
+    void MusicSettingClicked() { Use(settings_).MusicSettingClicked(); }
+    void VibrationSettingClicked() { Use(settings_).VibrationSettingClicked(); }
+    bool IsVibrationOn() { return Use(settings_).IsVibrationOn(); }
+    void FacebookSettingClicked() { Use(settings_).FacebookSettingClicked(); }
+    void InstagramSettingClicked() { Use(settings_).InstagramSettingClicked(); }
+    void TwitterSettingClicked() { Use(settings_).TwitterSettingClicked(); }
+    void ShuffleVideoPlayer() { Use(settings_).ShuffleVideoPlayer(); }
+    void openCurrentPromoURL() { Use(settings_).openCurrentPromoURL(); }
+    void openRateURL() { Use(settings_).openRateURL(); }
 
     // --- domino choice panel ---
-    void ShowDominosPanel() { dominos_.ShowDominosPanel(); }
-    void HideDominosPanel() { dominos_.HideDominosPanel(); }
-    void SetDominosUIText(int32_t uiPos, int32_t dx, int32_t dy) { dominos_.SetDominosUIText(uiPos, dx, dy); }
-    void turnOffAllDominoUI() { dominos_.turnOffAllDominoUI(); }
-    void RandomizeDominos() { dominos_.RandomizeDominos(); }
-    void SetCurrentDominosPanel(MissingPartGenerator* section) { dominos_.SetCurrentDominosPanel(section); }
-    void ClickedDominoUI() { dominos_.ClickedDominoUI(); }
-    void HideClickedUI() { dominos_.HideClickedUI(); }
+    void ShowDominosPanel() { Use(dominos_).ShowDominosPanel(); }
+    void HideDominosPanel() { Use(dominos_).HideDominosPanel(); }
+    void SetDominosUIText(int32_t uiPos, int32_t dx, int32_t dy) { Use(dominos_).SetDominosUIText(uiPos, dx, dy); }
+    void turnOffAllDominoUI() { Use(dominos_).turnOffAllDominoUI(); }
+    void RandomizeDominos() { Use(dominos_).RandomizeDominos(); }
+    void SetCurrentDominosPanel(MissingPartGenerator* section) { Use(dominos_).SetCurrentDominosPanel(section); }
+    void ClickedDominoUI() { Use(dominos_).ClickedDominoUI(); }
+    void HideClickedUI() { Use(dominos_).HideClickedUI(); }
 
 private:
+    // A panel with the scene's references as they stand. Until the first
+    // frame code may still be wiring them (a scene built in code sets them
+    // after awaking, and its first news may come before this controller's
+    // first frame), so each use before it hands them over anew; from the
+    // first frame on they stay.
+    template <class Panel>
+    Panel& Use(Panel& panel) {
+        if (!started()) GivePanelsTheirWidgets();
+        return panel;
+    }
     // Hands each panel the references it acts on.
     void GivePanelsTheirWidgets();
 };
