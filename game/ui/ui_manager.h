@@ -32,7 +32,6 @@ class Text;
 class RectTransform;
 class Animator;
 class VideoPlayer;
-class PostProcessVolume;
 struct Sprite;
 struct VideoClip;
 struct FeedbackSet;
