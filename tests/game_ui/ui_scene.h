@@ -90,8 +90,8 @@ public:
     std::shared_ptr<eng::Sprite> purple = std::make_shared<eng::Sprite>();
     int loads = 0;
     // More wiring of the interface, run at the end of every build: the panels
-    // take their references when the interface starts, so a test that adds
-    // widgets adds them here, before the load.
+    // keep the references they hold at the interface's first frame, so a test
+    // that adds widgets adds them here, before the load.
     std::function<void(eng::World&, UIManager&)> wire;
 
 private:
