@@ -155,9 +155,14 @@ private:
     void DestroyEveryObject();
     void CollectSubtree(Object* o, std::vector<Object*>& out);
     void SortBehavioursIfNeeded();
+    template <class Call>
+    void RunPhase(int phase, uint8_t bit, Call call);
 
     std::vector<Object*> objects_; // owned; creation order
     std::vector<Behaviour*> behaviours_;
+    // Per phase (fixed, frame, late), in the order of behaviours_, only those
+    // not yet known to lack the phase.
+    std::vector<Behaviour*> phases_[3];
     bool behavioursDirty_ = false;
     std::vector<Behaviour*> startQueue_;
     std::vector<Handle<Object>> destroyQueue_;
