@@ -96,6 +96,7 @@ void World::ComponentAttached(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         behaviours_.push_back(b);
         behavioursDirty_ = true;
+        ++behaviourAttachments_;
     }
     if (!building() && c.object().activeInHierarchy()) {
         AwakenComponent(c);

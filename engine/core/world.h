@@ -141,6 +141,8 @@ public:
     void FlushDestroyed();
     void ApplyPendingSceneLoad();
     int behaviourCount() const { return static_cast<int>(behaviours_.size()); }
+    // Counts behaviours ever attached: unchanged means no object has gained one.
+    uint64_t behaviourAttachments() const { return behaviourAttachments_; }
 
     // Internal: lifecycle hooks used by Object.
     void ComponentAttached(Component& c);
@@ -176,6 +178,7 @@ private:
     int sceneLoads_ = 0;
     int buildDepth_ = 0;
     uint64_t nextSeq_ = 1;
+    uint64_t behaviourAttachments_ = 0;
     uint64_t tickOffsetMs_ = 0;
     bool quitRequested_ = false;
 };

@@ -43,6 +43,7 @@ void TriggerContacts::TestAround(PhysicsWorld::Impl& w, uint32_t index) {
             const ColliderSlot& mine = w->slots[self];
             const ColliderSlot& theirs = w->slots[index];
             if (!mine.desc.isTrigger && !theirs.desc.isTrigger) return true;
+            if (!mine.desc.listening && !theirs.desc.listening) return true;
             // Two static sides never move, so their answer never changes: a
             // fire path lying on the floor would only repeat Stay every step.
             if (mine.desc.bodyType == BodyType::Static && theirs.desc.bodyType == BodyType::Static) return true;
