@@ -335,8 +335,9 @@ void PhysicsSystem::PushChanged() {
     // bounds are moved in decides the order of its pairs.
     changedEntries_.clear();
     for (Transform* t : changed_.Take()) {
-        for (Collider* c : t->object().GetComponents<Collider>())
-            if (c->system_ == this) changedEntries_.push_back(c->entry_);
+        t->object().ForEachComponent<Collider>([&](const Collider& c) {
+            if (c.system_ == this) changedEntries_.push_back(c.entry_);
+        });
     }
     std::sort(changedEntries_.begin(), changedEntries_.end());
     changedEntries_.erase(std::unique(changedEntries_.begin(), changedEntries_.end()), changedEntries_.end());
