@@ -117,8 +117,12 @@ void TriggerContacts::FollowListener(PhysicsWorld::Impl& w, uint32_t index) {
 std::vector<ContactEvent> TriggerContacts::Collect(PhysicsWorld::Impl& w) {
     w.MarkMovedBodies();
     fresh_.clear();
-    // Every changed collider's box is where the broadphase has it before any looks.
+    // Every changed collider's box is where the broadphase has it before any
+    // looks; a moving body's box also follows its speed, which may change
+    // while its pose does not.
     for (uint32_t index : w.dirtySlots) FollowListener(w, index);
+    for (uint32_t index : w.dynamicSlots)
+        if (w.slots[index].desc.listening && !w.IsDirty(index)) FollowListener(w, index);
     for (uint32_t index : w.dirtySlots) {
         const ColliderSlot& slot = w.slots[index];
         if (!slot.alive || !slot.inWorld) continue;
