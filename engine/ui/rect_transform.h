@@ -14,6 +14,9 @@
 // units to window pixels, so world positions of interface objects are window
 // pixels. Moving the Transform (a world-space tween) moves anchoredPosition
 // with it at the next layout; writing anchoredPosition wins when both changed.
+#include <cstddef>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -22,6 +25,10 @@
 #include "engine/ui/ui_rect.h"
 
 namespace eng {
+
+class Button;
+class CanvasGroup;
+class Graphic;
 
 class RectTransform : public Component {
 public:
@@ -75,6 +82,12 @@ private:
     glm::mat4 placed_{1.0f};
     bool placedValid_ = false;
     float storedScale_ = 0.0f;
+    // The layout's part of its object's components, found again whenever the
+    // object gains one (they are never taken off a living object).
+    size_t componentsSeen_ = 0;
+    const Button* button_ = nullptr;
+    std::vector<const CanvasGroup*> groups_;
+    std::vector<Graphic*> graphics_;
 };
 
 } // namespace eng

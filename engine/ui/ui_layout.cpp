@@ -128,7 +128,16 @@ void UiLayout::Visit(Object& o, const Chain& parent, std::vector<UiDrawEntry>& o
         rt->syncedAnchored_ = rt->anchoredPosition;
         rt->syncedLocal_ = place;
 
-        const Button* button = o.GetComponent<Button>();
+        if (rt->componentsSeen_ != o.components().size()) {
+            rt->componentsSeen_ = o.components().size();
+            rt->button_ = o.GetComponent<Button>();
+            rt->groups_.clear();
+            o.ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) { rt->groups_.push_back(&g); });
+            rt->graphics_.clear();
+            for (auto& c : o.components())
+                if (auto* gr = ComponentCast<Graphic>(c.get(), c->concreteTypeId())) rt->graphics_.push_back(gr);
+        }
+        const Button* button = rt->button_;
         RectTransform::PlaceInputs in;
         in.parentToScreen = parent.toScreen;
         in.place = place;
@@ -164,12 +173,17 @@ void UiLayout::Visit(Object& o, const Chain& parent, std::vector<UiDrawEntry>& o
 void UiLayout::VisitRest(Object& o, Chain& me, const Button* button, RectTransform* rect,
                          std::vector<UiDrawEntry>& out) {
     Transform& t = o.transform();
-    o.ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+    auto group = [&](const CanvasGroup& g) {
         if (g.enabled()) {
             me.alpha *= g.alpha;
             me.blocks = me.blocks && g.blocksRaycasts;
         }
-    });
+    };
+    if (rect) {
+        for (const CanvasGroup* g : rect->groups_) group(*g);
+    } else {
+        o.ForEachComponent<CanvasGroup>(group);
+    }
 
     const UiAffine flat = Flatten(me.toScreen);
     if (rect) {
@@ -178,9 +192,15 @@ void UiLayout::VisitRest(Object& o, Chain& me, const Button* button, RectTransfo
             !SameBits(rect->storedScale_, me.scale))
             Store(*rect, me.rect, flat, me.scale);
     }
-    for (auto& c : o.components())
-        if (auto* gr = ComponentCast<Graphic>(c.get(), c->concreteTypeId()); gr && gr->enabled())
-            out.push_back({gr, Handle<Graphic>(gr), flat, me.rect, me.alpha, me.blocks, me.scale, button});
+    auto draw = [&](Graphic* gr) {
+        if (gr->enabled()) out.push_back({gr, Handle<Graphic>(gr), flat, me.rect, me.alpha, me.blocks, me.scale, button});
+    };
+    if (rect) {
+        for (Graphic* gr : rect->graphics_) draw(gr);
+    } else {
+        for (auto& c : o.components())
+            if (auto* gr = ComponentCast<Graphic>(c.get(), c->concreteTypeId())) draw(gr);
+    }
     for (Transform* child : t.children()) Visit(child->object(), me, out);
 }
 

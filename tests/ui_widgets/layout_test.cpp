@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/tween/tween_ops.h"
+#include "engine/ui/canvas_group.h"
 #include "tests/ui_widgets/ui_scene.h"
 
 namespace eng {
@@ -191,6 +192,22 @@ TEST(UiLayout, KeptPlacementsMatchAFreshLayoutAfterEveryChange) {
             EXPECT_EQ(a->localToScreen().y, b->localToScreen().y);
         }
     }
+}
+
+// A rectangle laid out before gains a picture, then a group that lets taps
+// through: each counts from the next layout on.
+TEST(UiLayout, ComponentsAddedAfterALayoutCountFromTheNext) {
+    UiScene s({540, 960});
+    RectTransform& panel = s.Widget("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    s.Frame();
+    const glm::vec2 centre(270, 480);
+    EXPECT_EQ(s.ui.Raycast(centre), nullptr) << "nothing to hit yet";
+    panel.object().AddComponent<Image>();
+    s.Frame();
+    EXPECT_EQ(s.ui.Raycast(centre), &panel.object());
+    panel.object().AddComponent<CanvasGroup>().blocksRaycasts = false;
+    s.Frame();
+    EXPECT_EQ(s.ui.Raycast(centre), nullptr) << "the group lets taps through";
 }
 
 } // namespace eng
