@@ -73,10 +73,13 @@ struct Game {
         return true;
     }
     void Frame() {
+        const auto t0 = Clock::now();
         eng::RunFrame(host.world(), kDt, &input);
+        gameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         std::string error;
         session->AfterFrame(error);
     }
+    double gameSeconds = 0; // inside the engine's frame, the bot's planning left out
     // Plays until the scene reloads (the level ended); false when it never does.
     template <class PerFrame>
     bool PlayLevel(PerFrame&& perFrame) {
@@ -119,7 +122,7 @@ void BM_HeadlessFrameAtLevel(benchmark::State& state) {
     pip::LinkEngineComponents();
     auto renderer = eng::Renderer::CreateNull();
     const int level = static_cast<int>(state.range(0));
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, inGame = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -135,10 +138,14 @@ void BM_HeadlessFrameAtLevel(benchmark::State& state) {
         wall += std::chrono::duration<double>(Clock::now() - t0).count();
         simulated += levelFrames * kDt;
         frames += levelFrames;
+        inGame += game.gameSeconds;
         if (!ended) state.SkipWithError("the level did not end");
     }
     state.counters["us_per_frame"] = frames > 0 ? wall * 1e6 / static_cast<double>(frames) : 0;
     state.counters["x_real_time"] = wall > 0 ? simulated / wall : 0;
+    // The game's own frame (eng::RunFrame), without the bot that plays it.
+    state.counters["game_us_per_frame"] = frames > 0 ? inGame * 1e6 / static_cast<double>(frames) : 0;
+    state.counters["game_x_real_time"] = inGame > 0 ? simulated / inGame : 0;
 }
 BENCHMARK(BM_HeadlessFrameAtLevel)->Arg(1)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 

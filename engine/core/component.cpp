@@ -36,6 +36,10 @@ void Component::SetEnabled(bool e) {
     if (object_) object_->world().ComponentEnabledChanged(*this);
 }
 
+void Behaviour::Update() { lacks_ |= kUpdate; }
+void Behaviour::LateUpdate() { lacks_ |= kLateUpdate; }
+void Behaviour::FixedUpdate() { lacks_ |= kFixedUpdate; }
+
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return world().routines.Start(this, std::move(routine));
 }

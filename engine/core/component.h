@@ -76,9 +76,13 @@ public:
 class Behaviour : public Component {
 public:
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // A behaviour that keeps one of these three as it is here is taken off
+    // that phase's walk after the first call (World), so a track of props
+    // that only react to contacts costs the frame nothing. Careful: an
+    // override must not call these (they would take it off its phase).
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
@@ -95,6 +99,8 @@ private:
     friend class World;
     bool started_ = false;
     bool startQueued_ = false;
+    enum Phase : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+    uint8_t lacks_ = 0; // phases whose hook turned out to be the empty one above
 };
 
 } // namespace eng

@@ -30,6 +30,7 @@ void World::DestroyEveryObject() {
     for (Object* o : objects_) delete o;
     objects_.clear();
     behaviours_.clear();
+    for (auto& list : phases_) list.clear();
     startQueue_.clear();
     destroyQueue_.clear();
     delayedDestroys_.clear();
@@ -95,6 +96,7 @@ void World::ComponentAttached(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         behaviours_.push_back(b);
         behavioursDirty_ = true;
+        ++behaviourAttachments_;
     }
     if (!building() && c.object().activeInHierarchy()) {
         AwakenComponent(c);
@@ -204,6 +206,29 @@ void World::SortBehavioursIfNeeded() {
         return a->creationSeq_ < b->creationSeq_;
     });
     behavioursDirty_ = false;
+    const uint8_t bits[3] = {Behaviour::kFixedUpdate, Behaviour::kUpdate, Behaviour::kLateUpdate};
+    for (int p = 0; p < 3; ++p) {
+        phases_[p].clear();
+        for (Behaviour* b : behaviours_)
+            if (!(b->lacks_ & bits[p])) phases_[p].push_back(b);
+    }
+}
+
+template <class Call>
+void World::RunPhase(int phase, uint8_t bit, Call call) {
+    SortBehavioursIfNeeded();
+    // Nothing below changes the list: behaviours made during the walk join it
+    // at the next phase, destroyed ones leave at the end of the frame.
+    std::vector<Behaviour*>& list = phases_[phase];
+    const size_t n = list.size();
+    bool learned = false;
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b->started_ || !b->isActiveAndEnabled()) continue;
+        call(*b);
+        learned = learned || (b->lacks_ & bit);
+    }
+    if (learned) std::erase_if(list, [bit](const Behaviour* b) { return (b->lacks_ & bit) != 0; });
 }
 
 void World::StartPendingBehaviours() {
@@ -228,30 +253,15 @@ void World::StartPendingBehaviours() {
 }
 
 void World::FixedUpdateBehaviours() {
-    SortBehavioursIfNeeded();
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
-    }
+    RunPhase(0, Behaviour::kFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::UpdateBehaviours() {
-    SortBehavioursIfNeeded();
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && b->isActiveAndEnabled()) b->Update();
-    }
+    RunPhase(1, Behaviour::kUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void World::LateUpdateBehaviours() {
-    SortBehavioursIfNeeded();
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
-    }
+    RunPhase(2, Behaviour::kLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void World::DestroyNow(Object* root) {
@@ -295,6 +305,7 @@ void World::FlushDestroyed() {
     }
     if (!any) return;
     std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
+    for (auto& list : phases_) std::erase_if(list, [](Behaviour* b) { return b->destroyed_; });
     std::erase_if(startQueue_, [](Behaviour* b) { return b->destroyed_; });
     std::vector<Object*> dead;
     std::erase_if(objects_, [&](Object* o) {

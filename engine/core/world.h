@@ -141,6 +141,8 @@ public:
     void FlushDestroyed();
     void ApplyPendingSceneLoad();
     int behaviourCount() const { return static_cast<int>(behaviours_.size()); }
+    // Counts behaviours ever attached: unchanged means no object has gained one.
+    uint64_t behaviourAttachments() const { return behaviourAttachments_; }
 
     // Internal: lifecycle hooks used by Object.
     void ComponentAttached(Component& c);
@@ -155,9 +157,14 @@ private:
     void DestroyEveryObject();
     void CollectSubtree(Object* o, std::vector<Object*>& out);
     void SortBehavioursIfNeeded();
+    template <class Call>
+    void RunPhase(int phase, uint8_t bit, Call call);
 
     std::vector<Object*> objects_; // owned; creation order
     std::vector<Behaviour*> behaviours_;
+    // Per phase (fixed, frame, late), in the order of behaviours_, only those
+    // not yet known to lack the phase.
+    std::vector<Behaviour*> phases_[3];
     bool behavioursDirty_ = false;
     std::vector<Behaviour*> startQueue_;
     std::vector<Handle<Object>> destroyQueue_;
@@ -171,6 +178,7 @@ private:
     int sceneLoads_ = 0;
     int buildDepth_ = 0;
     uint64_t nextSeq_ = 1;
+    uint64_t behaviourAttachments_ = 0;
     uint64_t tickOffsetMs_ = 0;
     bool quitRequested_ = false;
 };

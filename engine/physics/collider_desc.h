@@ -28,6 +28,10 @@ struct ColliderDesc {
     float angularDamping = 0.05f;
     bool useGravity = true;  // dynamic only
     uint64_t userData = 0;   // handed back in contacts and query hits
+    // Whether anyone may hear its trigger contacts. A pair of two colliders
+    // nobody hears (a spinning pickup's trigger over a floor tile) is never
+    // tested: its contacts would go to no one.
+    bool listening = true;
 };
 
 } // namespace eng

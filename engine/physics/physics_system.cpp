@@ -19,6 +19,9 @@ int Depth(const Transform& t) {
     return depth;
 }
 
+// Contacts go to the behaviours of the collider's own object (Send).
+bool Listens(const Object& o) { return o.GetComponent<Behaviour>() != nullptr; }
+
 bool SamePose(const BodyPose& a, const BodyPose& b) {
     return a.position == b.position && a.rotation == b.rotation;
 }
@@ -233,6 +236,7 @@ void PhysicsSystem::Admit(Entry& e) {
     ColliderDesc desc = c.Describe();
     desc.layer = e.object->layer();
     desc.userData = physics_internal::PackUserData(c.Slot());
+    desc.listening = Listens(*e.object);
     switch (role) {
     case Role::Kinematic: desc.bodyType = BodyType::Kinematic; break;
     case Role::Dynamic:
@@ -248,6 +252,7 @@ void PhysicsSystem::Admit(Entry& e) {
     e.id = physics_.Add(desc, t.position(), t.rotation(), t.lossyScale());
     e.stamp = t.changeStamp();
     e.layer = desc.layer;
+    e.listening = desc.listening;
     e.role = role;
     c.id_ = e.id;
     if (role == Role::Dynamic) {
@@ -271,8 +276,21 @@ void PhysicsSystem::Push(Entry& e) {
     e.stamp = t.changeStamp();
 }
 
+void PhysicsSystem::CheckListeners() {
+    if (world_.behaviourAttachments() == seenAttachments_) return;
+    seenAttachments_ = world_.behaviourAttachments();
+    for (Entry& e : entries_) {
+        if (e.id.IsNull()) continue;
+        const bool listening = Listens(*e.object);
+        if (listening == e.listening) continue;
+        e.listening = listening;
+        physics_.SetListening(e.id, listening);
+    }
+}
+
 void PhysicsSystem::Sync() {
     CheckBodySettings();
+    CheckListeners();
     if (!rebuild_.empty()) RebuildMarked();
     // Queries come in bursts with nothing moved in between (the bot checks
     // ground at many points a frame): then there is nothing to walk for.
@@ -317,8 +335,9 @@ void PhysicsSystem::PushChanged() {
     // bounds are moved in decides the order of its pairs.
     changedEntries_.clear();
     for (Transform* t : changed_.Take()) {
-        for (Collider* c : t->object().GetComponents<Collider>())
-            if (c->system_ == this) changedEntries_.push_back(c->entry_);
+        t->object().ForEachComponent<Collider>([&](const Collider& c) {
+            if (c.system_ == this) changedEntries_.push_back(c.entry_);
+        });
     }
     std::sort(changedEntries_.begin(), changedEntries_.end());
     changedEntries_.erase(std::unique(changedEntries_.begin(), changedEntries_.end()), changedEntries_.end());

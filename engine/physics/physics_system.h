@@ -86,6 +86,7 @@ private:
         uint64_t stamp = 0; // the transform's change stamp when last pushed or written back
         int layer = 0;
         Role role = Role::Pending;
+        bool listening = true; // a behaviour on its object may take its contacts
         bool suspended = false; // switched off: kept (off in the physics world) until destroyed
     };
     struct DynamicBody {
@@ -126,6 +127,8 @@ private:
     std::vector<Entry> entries_;
     bool anyPending_ = false;
     void WalkAll(bool admit);
+    void CheckListeners();
+    uint64_t seenAttachments_ = 0;
     void PushChanged();
 
     // Transform::LatestStamp and Object::LayerChanges at the last sync.

@@ -420,6 +420,13 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
     impl_->TouchSolids(*slot);
 }
 
+void PhysicsWorld::SetListening(ColliderId id, bool listening) {
+    ColliderSlot* slot = impl_->Find(id);
+    if (!slot || slot->desc.listening == listening) return;
+    slot->desc.listening = listening;
+    impl_->MarkDirty(id.index);
+}
+
 void PhysicsWorld::SetBodyType(ColliderId id, BodyType type) {
     Impl& w = *impl_;
     ColliderSlot* slot = w.Find(id);

@@ -67,6 +67,9 @@ public:
     void SetEnabled(ColliderId id, bool enabled);
     bool IsEnabled(ColliderId id) const;
     void SetLayer(ColliderId id, int layer);
+    // See ColliderDesc::listening. A collider that starts listening has its
+    // contacts found afresh at the next step (a touch going on begins then).
+    void SetListening(ColliderId id, bool listening);
     // Static <-> kinematic in place: same id, its live contacts carry on (a
     // contact with a static partner begins once the collider is kinematic).
     // Dynamic bodies keep their type; ask for it with Remove and Add.

@@ -28,49 +28,106 @@ ContactEvent MakeEvent(ContactKind kind, const TouchRecord& r) {
 
 } // namespace
 
+void TriggerContacts::Test(PhysicsWorld::Impl& w, uint32_t tester, uint32_t self, uint32_t other) {
+    const ColliderSlot& mine = w.slots[self];
+    const ColliderSlot& theirs = w.slots[other];
+    if (!mine.desc.isTrigger && !theirs.desc.isTrigger) return;
+    if (!mine.desc.listening && !theirs.desc.listening) return;
+    // Two static sides never move, so their answer never changes: a
+    // fire path lying on the floor would only repeat Stay every step.
+    if (mine.desc.bodyType == BodyType::Static && theirs.desc.bodyType == BodyType::Static) return;
+    // The exact test goes from the side that would test the pair were every
+    // changed collider to look: its answer at a touching edge may depend on it.
+    const uint32_t partner = tester == self ? other : self;
+    OverlapTest test;
+    w.world.contactPairTest(w.slots[tester].body.get(), w.slots[partner].body.get(), test);
+    if (!test.overlapping) return;
+    TouchRecord record{w.IdOf(self), w.IdOf(other), mine.desc.userData, theirs.desc.userData};
+    if (record.b < record.a) {
+        std::swap(record.a, record.b);
+        std::swap(record.userDataA, record.userDataB);
+    }
+    fresh_.push_back(record);
+}
+
 void TriggerContacts::TestAround(PhysicsWorld::Impl& w, uint32_t index) {
     struct Candidates : btBroadphaseAabbCallback {
         PhysicsWorld::Impl* w = nullptr;
+        TriggerContacts* contacts = nullptr;
         uint32_t self = 0;
-        std::vector<TouchRecord>* out = nullptr;
 
         bool process(const btBroadphaseProxy* proxy) override {
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
             const uint32_t index = static_cast<uint32_t>(other->getUserIndex());
             if (index == self) return true;
-            // A pair with two dirty sides is seen from both; the lower index takes it.
-            if (w->IsDirty(index) && index < self) return true;
-            const ColliderSlot& mine = w->slots[self];
-            const ColliderSlot& theirs = w->slots[index];
-            if (!mine.desc.isTrigger && !theirs.desc.isTrigger) return true;
-            // Two static sides never move, so their answer never changes: a
-            // fire path lying on the floor would only repeat Stay every step.
-            if (mine.desc.bodyType == BodyType::Static && theirs.desc.bodyType == BodyType::Static) return true;
-            OverlapTest test;
-            w->world.contactPairTest(mine.body.get(), other, test);
-            if (!test.overlapping) return true;
-            TouchRecord record{w->IdOf(self), w->IdOf(index), mine.desc.userData, theirs.desc.userData};
-            if (record.b < record.a) {
-                std::swap(record.a, record.b);
-                std::swap(record.userDataA, record.userDataB);
+            uint32_t tester = self;
+            if (w->IsDirty(index) && index < self) {
+                // A pair with two changed sides is seen from both; the lower
+                // index takes it, unless that side hears nothing and so only
+                // looks among listeners (this one hears).
+                if (w->slots[index].desc.listening) return true;
+                tester = index;
             }
-            out->push_back(record);
+            contacts->Test(*w, tester, self, index);
             return true;
         }
     } candidates;
     candidates.w = &w;
+    candidates.contacts = this;
     candidates.self = index;
-    candidates.out = &fresh_;
     const btBroadphaseProxy* proxy = w.slots[index].body->getBroadphaseHandle();
     w.broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
+}
+
+void TriggerContacts::TestAroundListeners(PhysicsWorld::Impl& w, uint32_t index) {
+    struct Candidates : btDbvt::ICollide {
+        PhysicsWorld::Impl* w = nullptr;
+        TriggerContacts* contacts = nullptr;
+        uint32_t self = 0;
+
+        void Process(const btDbvtNode* leaf) override {
+            const auto other = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(leaf->data));
+            // A changed listener takes the pair itself (TestAround).
+            if (other == self || w->IsDirty(other)) return;
+            contacts->Test(*w, self, self, other);
+        }
+    } candidates;
+    candidates.w = &w;
+    candidates.contacts = this;
+    candidates.self = index;
+    const btBroadphaseProxy* proxy = w.slots[index].body->getBroadphaseHandle();
+    listeners_.collideTV(listeners_.m_root, btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), candidates);
+}
+
+void TriggerContacts::FollowListener(PhysicsWorld::Impl& w, uint32_t index) {
+    if (leaves_.size() <= index) leaves_.resize(index + 1, nullptr);
+    btDbvtNode*& leaf = leaves_[index];
+    const ColliderSlot& slot = w.slots[index];
+    const btBroadphaseProxy* proxy = slot.alive && slot.inWorld ? slot.body->getBroadphaseHandle() : nullptr;
+    if (!proxy || !slot.desc.listening) {
+        if (leaf) listeners_.remove(leaf);
+        leaf = nullptr;
+        return;
+    }
+    btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    if (leaf) listeners_.update(leaf, volume);
+    else leaf = listeners_.insert(volume, reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
 }
 
 std::vector<ContactEvent> TriggerContacts::Collect(PhysicsWorld::Impl& w) {
     w.MarkMovedBodies();
     fresh_.clear();
+    // Every changed collider's box is where the broadphase has it before any
+    // looks; a moving body's box also follows its speed, which may change
+    // while its pose does not.
+    for (uint32_t index : w.dirtySlots) FollowListener(w, index);
+    for (uint32_t index : w.dynamicSlots)
+        if (w.slots[index].desc.listening && !w.IsDirty(index)) FollowListener(w, index);
     for (uint32_t index : w.dirtySlots) {
         const ColliderSlot& slot = w.slots[index];
-        if (slot.alive && slot.inWorld) TestAround(w, index);
+        if (!slot.alive || !slot.inWorld) continue;
+        if (slot.desc.listening) TestAround(w, index);
+        else TestAroundListeners(w, index);
     }
     std::sort(fresh_.begin(), fresh_.end(), KeyLess);
 

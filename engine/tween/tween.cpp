@@ -10,6 +10,7 @@
 namespace eng {
 
 Tween* TweenHandle::Get() const { return manager_ ? manager_->Find(id_) : nullptr; }
+const Tween* TweenHandle::Peek() const { return manager_ ? manager_->Peek(id_) : nullptr; }
 
 TweenHandle& TweenHandle::SetEase(Ease e) { if (auto* t = Get()) t->ease = e; return *this; }
 TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
@@ -32,8 +33,8 @@ TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) { if (auto* t = Get
 void TweenHandle::Kill(bool complete) { if (manager_) manager_->Kill(id_, complete); }
 void TweenHandle::Pause() { if (auto* t = Get()) t->paused_ = true; }
 void TweenHandle::Play() { if (auto* t = Get()) t->paused_ = false; }
-bool TweenHandle::IsActive() const { return Get() != nullptr; }
-bool TweenHandle::IsPlaying() const { auto* t = Get(); return t && !t->paused_; }
+bool TweenHandle::IsActive() const { return Peek() != nullptr; }
+bool TweenHandle::IsPlaying() const { auto* t = Peek(); return t && !t->paused_; }
 
 TweenHandle TweenManager::Add(std::unique_ptr<Tween> tween) {
     tween->id_ = nextId_++;
@@ -44,20 +45,143 @@ TweenHandle TweenManager::Add(std::unique_ptr<Tween> tween) {
     return TweenHandle(this, id);
 }
 
+namespace {
+
+// Tweens are kept in id order: binary search.
+Tween* FindIn(const std::vector<std::unique_ptr<Tween>>& list, uint32_t id, uint32_t (*idOf)(const Tween&)) {
+    auto it = std::lower_bound(list.begin(), list.end(), id,
+                               [&](const std::unique_ptr<Tween>& t, uint32_t v) { return idOf(*t) < v; });
+    return (it == list.end() || idOf(**it) != id) ? nullptr : it->get();
+}
+
+} // namespace
+
 Tween* TweenManager::Find(uint32_t id) const {
     if (id == 0) return nullptr;
-    // Tweens are kept in id order: binary search.
-    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
-                               [](const std::unique_ptr<Tween>& t, uint32_t v) { return t->id_ < v; });
-    if (it == tweens_.end() || (*it)->id_ != id || (*it)->finished_) return nullptr;
-    return it->get();
+    auto idOf = [](const Tween& t) { return t.id_; };
+    if (Tween* t = FindIn(tweens_, id, idOf)) return t->finished_ ? nullptr : t;
+    Tween* t = FindIn(parked_, id, idOf);
+    if (!t || t->finished_) return nullptr;
+    if (!t->unparkPending_) {
+        CatchUp(*t);
+        t->unparkPending_ = true;
+        anyUnparkPending_ = true;
+    }
+    return t;
+}
+
+const Tween* TweenManager::Peek(uint32_t id) const {
+    if (id == 0) return nullptr;
+    auto idOf = [](const Tween& t) { return t.id_; };
+    if (const Tween* t = FindIn(tweens_, id, idOf)) return t->finished_ ? nullptr : t;
+    const Tween* t = FindIn(parked_, id, idOf);
+    // One whose target went would have ended at the tick after.
+    if (!t || t->finished_ || (t->hasTarget && !t->target.Get())) return nullptr;
+    return t;
 }
 
 size_t TweenManager::Count() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->finished_; }));
+    auto live = [](auto& t) { return !t->finished_ && !(t->parked_ && t->hasTarget && !t->target.Get()); };
+    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), live) +
+                               std::count_if(parked_.begin(), parked_.end(), live));
 }
 
-void TweenManager::Clear() { tweens_.clear(); }
+void TweenManager::Clear() {
+    tweens_.clear();
+    parked_.clear();
+    missed_.clear();
+    logBase_ = ticks_;
+    anyUnparkPending_ = false;
+}
+
+// ---- parked tweens ----------------------------------------------------------
+
+bool TweenManager::Parks(const Tween& t) const {
+    return unseen_ && t.resting_ && t.cosmetic && t.hasTarget && t.loops < 0 && !t.onUpdate && !t.paused_ &&
+           t.started_ && t.duration > 0.0f;
+}
+
+void TweenManager::CatchUp(Tween& t) const {
+    uint64_t tick = logBase_;
+    for (const TickRun& run : missed_) {
+        const uint64_t end = tick + run.count;
+        if (end > t.parkedAt_) {
+            const float dt = t.unscaled ? run.unscaled : run.scaled;
+            for (uint64_t i = std::max(tick, t.parkedAt_); i < end; ++i) {
+                // StepOne's clock for an endless tween, without the Apply.
+                t.elapsed_ += dt;
+                while (t.elapsed_ >= t.duration) {
+                    ++t.completedLoops_;
+                    t.elapsed_ -= t.duration;
+                    if (t.loopType == LoopType::Incremental) t.Increment();
+                }
+            }
+        }
+        tick = end;
+    }
+    t.parkedAt_ = ticks_;
+}
+
+void TweenManager::CatchUpAllParked() {
+    for (auto& t : parked_)
+        if (!t->unparkPending_) CatchUp(*t);
+    missed_.clear();
+    logBase_ = ticks_;
+}
+
+namespace {
+
+void MergeById(std::vector<std::unique_ptr<Tween>>& into, std::vector<std::unique_ptr<Tween>>& from,
+               uint32_t (*idOf)(const Tween&)) {
+    if (from.empty()) return;
+    std::vector<std::unique_ptr<Tween>> merged;
+    merged.reserve(into.size() + from.size());
+    std::merge(std::make_move_iterator(into.begin()), std::make_move_iterator(into.end()),
+               std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()), std::back_inserter(merged),
+               [&](const std::unique_ptr<Tween>& a, const std::unique_ptr<Tween>& b) { return idOf(*a) < idOf(*b); });
+    into.swap(merged);
+    from.clear();
+}
+
+} // namespace
+
+void TweenManager::UnparkPending() {
+    anyUnparkPending_ = false;
+    std::vector<std::unique_ptr<Tween>> back;
+    std::erase_if(parked_, [&](std::unique_ptr<Tween>& t) {
+        if (!t->unparkPending_) return false;
+        t->parked_ = t->unparkPending_ = false;
+        back.push_back(std::move(t));
+        return true;
+    });
+    MergeById(tweens_, back, [](const Tween& t) { return t.id_; });
+}
+
+void TweenManager::UnparkAll() {
+    for (auto& t : parked_) {
+        if (!t->unparkPending_) CatchUp(*t);
+        t->parked_ = t->unparkPending_ = false;
+    }
+    anyUnparkPending_ = false;
+    missed_.clear();
+    logBase_ = ticks_;
+    MergeById(tweens_, parked_, [](const Tween& t) { return t.id_; });
+}
+
+void TweenManager::SweepParked() {
+    // A few a tick: a tween whose target went ends quietly, as StepOne would
+    // end it, a little later, so a level's worth of them is gone within a second.
+    for (int n = 0; n < 8 && !parked_.empty(); ++n) {
+        if (sweepAt_ >= parked_.size()) sweepAt_ = 0;
+        Tween& t = *parked_[sweepAt_];
+        if (!t.unparkPending_ && t.hasTarget && !t.target.Get()) {
+            Finish(t, false);
+            parked_.erase(parked_.begin() + static_cast<std::ptrdiff_t>(sweepAt_));
+        } else {
+            ++sweepAt_;
+        }
+    }
+}
 
 void TweenManager::SetCosmeticReach(const glm::vec3& point, const glm::vec3& forward, float radius, float behind) {
     hasReach_ = true;
@@ -66,6 +190,7 @@ void TweenManager::SetCosmeticReach(const glm::vec3& point, const glm::vec3& for
     reachForward_ = forward;
     reachRadiusSquared_ = radius * radius;
     reachBehind_ = behind;
+    UnparkAll();
     for (auto& t : tweens_) {
         if (!t->resting_ || t->finished_ || !t->target.Get() || OutOfReach(*t)) continue;
         t->resting_ = false;
@@ -81,6 +206,7 @@ void TweenManager::SetCosmeticUnseen() {
 void TweenManager::ClearCosmeticReach() {
     hasReach_ = false;
     unseen_ = false;
+    UnparkAll();
     for (auto& t : tweens_) {
         if (!t->resting_ || t->finished_ || !t->target.Get()) continue;
         t->resting_ = false;
@@ -160,19 +286,47 @@ bool TweenManager::StepOne(Tween& t, float dt) {
         if (t.loopType == LoopType::Incremental) t.Increment();
     }
     t.resting_ = OutOfReach(t);
+    if (Parks(t)) {
+        t.parked_ = true;
+        t.parkedAt_ = ticks_;
+        return false;
+    }
     if (!t.resting_) t.Apply(Evaluate(t.ease, LoopProgress(t)));
     if (t.onUpdate) t.onUpdate();
     return false;
 }
 
 void TweenManager::Tick(float scaledDt, float unscaledDt) {
+    if (anyUnparkPending_) UnparkPending();
+    // This tick is missed by every tween parked now; a tween that parks
+    // during it has had its share already.
+    if (parked_.empty()) {
+        missed_.clear();
+        logBase_ = ticks_ + 1;
+    } else if (!missed_.empty() && missed_.back().scaled == scaledDt && missed_.back().unscaled == unscaledDt) {
+        ++missed_.back().count;
+    } else {
+        missed_.push_back({scaledDt, unscaledDt, 1});
+    }
+    ++ticks_;
+    // Slow motion changes the frame time every frame: the log stays short.
+    if (missed_.size() > 256) CatchUpAllParked();
+    SweepParked();
+
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         Tween* t = tweens_[i].get();
         if (t->finished_) continue;
         StepOne(*t, t->unscaled ? unscaledDt : scaledDt);
     }
-    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->finished_; });
+    std::vector<std::unique_ptr<Tween>> parking;
+    std::erase_if(tweens_, [&](std::unique_ptr<Tween>& t) {
+        if (t->finished_) return true;
+        if (!t->parked_) return false;
+        parking.push_back(std::move(t));
+        return true;
+    });
+    MergeById(parked_, parking, [](const Tween& t) { return t.id_; });
 }
 
 void TweenManager::Kill(uint32_t id, bool complete) {
@@ -189,16 +343,18 @@ void TweenManager::Kill(uint32_t id, bool complete) {
 int TweenManager::KillTarget(const Object& target, bool complete) {
     const SlotRef ref = target.Slot();
     std::vector<uint32_t> ids;
-    for (auto& t : tweens_)
-        if (!t->finished_ && t->hasTarget && t->target.Ref() == ref) ids.push_back(t->id_);
+    for (auto* list : {&tweens_, &parked_})
+        for (auto& t : *list)
+            if (!t->finished_ && t->hasTarget && t->target.Ref() == ref) ids.push_back(t->id_);
     for (uint32_t id : ids) Kill(id, complete);
     return static_cast<int>(ids.size());
 }
 
 bool TweenManager::HasTweens(const Object& target) const {
     const SlotRef ref = target.Slot();
-    for (auto& t : tweens_)
-        if (!t->finished_ && t->hasTarget && t->target.Ref() == ref) return true;
+    for (auto* list : {&tweens_, &parked_})
+        for (auto& t : *list)
+            if (!t->finished_ && t->hasTarget && t->target.Ref() == ref) return true;
     return false;
 }
 

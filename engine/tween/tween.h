@@ -58,6 +58,12 @@ private:
     bool finished_ = false;
     bool paused_ = false;
     bool resting_ = false; // cosmetic, out of reach at its last step: not applied
+    // Parked: resting where nothing is drawn, kept off the per-frame walk;
+    // its clock is carried on from parkedAt_ (a tick of the manager) when it
+    // is looked at again.
+    bool parked_ = false;
+    bool unparkPending_ = false;
+    uint64_t parkedAt_ = 0;
 };
 
 class TweenManager;
@@ -87,6 +93,7 @@ public:
 
 private:
     Tween* Get() const;
+    const Tween* Peek() const;
     TweenManager* manager_ = nullptr;
     uint32_t id_ = 0;
 };
@@ -100,7 +107,11 @@ public:
     // Kills every tween whose target is this object (no callbacks unless complete).
     int KillTarget(const Object& target, bool complete = false);
     bool HasTweens(const Object& target) const;
+    // For a change: a parked tween is brought up to date first and goes back
+    // on the walk at the next tick.
     Tween* Find(uint32_t id) const;
+    // To look at only: a parked tween stays parked.
+    const Tween* Peek(uint32_t id) const;
     size_t Count() const;
     void Clear();
 
@@ -118,11 +129,38 @@ public:
 
 private:
     bool OutOfReach(const Tween& t) const;
+    bool Parks(const Tween& t) const;
+    // Advances a parked tween's clock through the ticks it missed, one frame
+    // time at a time as StepOne would have, so its angle comes out the same
+    // to the last bit.
+    void CatchUp(Tween& t) const;
+    void CatchUpAllParked();
+    void UnparkAll();
+    void UnparkPending();
+    void SweepParked();
+    Tween* FindParked(uint32_t id) const;
     static float LoopProgress(const Tween& t);
     bool StepOne(Tween& t, float dt); // returns true when finished
     void Finish(Tween& t, bool runCallback);
     void FinishAtEnd(Tween& t);
     std::vector<std::unique_ptr<Tween>> tweens_;
+    // Endless cosmetic tweens resting while nothing is drawn (a headless run):
+    // their clocks are all that moves, so they wait here, in id order, off
+    // the per-frame walk, and the frame costs the same however many coins the
+    // track holds. The frame times they missed are kept run-length encoded
+    // (a headless run's frame time changes only with the time scale) from
+    // logBase_ on; the log is bounded by catching every parked clock up.
+    struct TickRun {
+        float scaled = 0.0f;
+        float unscaled = 0.0f;
+        uint64_t count = 0;
+    };
+    std::vector<std::unique_ptr<Tween>> parked_;
+    std::vector<TickRun> missed_;
+    uint64_t ticks_ = 0;   // Ticks so far
+    uint64_t logBase_ = 0; // the tick missed_ starts at
+    size_t sweepAt_ = 0;   // round robin over parked_, for tweens whose target went
+    mutable bool anyUnparkPending_ = false;
     uint32_t nextId_ = 1;
     bool hasReach_ = false;
     glm::vec3 reachPoint_{0.0f};

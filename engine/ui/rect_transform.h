@@ -14,12 +14,21 @@
 // units to window pixels, so world positions of interface objects are window
 // pixels. Moving the Transform (a world-space tween) moves anchoredPosition
 // with it at the next layout; writing anchoredPosition wins when both changed.
+#include <cstddef>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/component.h"
 #include "engine/ui/ui_rect.h"
 
 namespace eng {
+
+class Button;
+class CanvasGroup;
+class Graphic;
 
 class RectTransform : public Component {
 public:
@@ -58,6 +67,27 @@ private:
     bool synced_ = false;
     glm::vec2 syncedAnchored_{0.0f};
     glm::vec2 syncedLocal_{0.0f};
+    // The placement last worked out and what it was worked out from, so an
+    // interface at rest is placed from a comparison rather than anew. Compared
+    // bit for bit: the same bits in give the same bits out.
+    struct PlaceInputs {
+        glm::mat4 parentToScreen{1.0f};
+        glm::vec2 place{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        float pressing = 0.0f; // 1 while a press scales it by pressedScale
+        float pressedScale = 0.0f;
+    };
+    PlaceInputs placedFrom_;
+    glm::mat4 placed_{1.0f};
+    bool placedValid_ = false;
+    float storedScale_ = 0.0f;
+    // The layout's part of its object's components, found again whenever the
+    // object gains one (they are never taken off a living object).
+    size_t componentsSeen_ = 0;
+    const Button* button_ = nullptr;
+    std::vector<const CanvasGroup*> groups_;
+    std::vector<Graphic*> graphics_;
 };
 
 } // namespace eng

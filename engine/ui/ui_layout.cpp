@@ -1,6 +1,7 @@
 #include "engine/ui/ui_layout.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -30,6 +31,11 @@ UiAffine Flatten(const glm::mat4& m) {
     a.y = glm::vec2(m[1]);
     a.origin = glm::vec2(m[3]);
     return a;
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 glm::mat4 RotateScale(const Transform& t) {
@@ -122,8 +128,36 @@ void UiLayout::Visit(Object& o, const Chain& parent, std::vector<UiDrawEntry>& o
         rt->syncedAnchored_ = rt->anchoredPosition;
         rt->syncedLocal_ = place;
 
-        me.toScreen = parent.toScreen * glm::translate(glm::mat4(1.0f), glm::vec3(place, 0.0f)) * RotateScale(t);
+        if (rt->componentsSeen_ != o.components().size()) {
+            rt->componentsSeen_ = o.components().size();
+            rt->button_ = o.GetComponent<Button>();
+            rt->groups_.clear();
+            o.ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) { rt->groups_.push_back(&g); });
+            rt->graphics_.clear();
+            for (auto& c : o.components())
+                if (auto* gr = ComponentCast<Graphic>(c.get(), c->concreteTypeId())) rt->graphics_.push_back(gr);
+        }
+        const Button* button = rt->button_;
+        RectTransform::PlaceInputs in;
+        in.parentToScreen = parent.toScreen;
+        in.place = place;
+        in.rotation = t.localRotation();
+        in.scale = t.localScale();
+        if (button && button->pressed() && button->transition == ButtonTransition::Scale) {
+            in.pressing = 1.0f;
+            in.pressedScale = button->pressedScale;
+        }
+        if (!rt->placedValid_ || !SameBits(in, rt->placedFrom_)) {
+            rt->placed_ = parent.toScreen * glm::translate(glm::mat4(1.0f), glm::vec3(place, 0.0f)) * RotateScale(t);
+            if (in.pressing != 0.0f)
+                rt->placed_ = rt->placed_ * glm::scale(glm::mat4(1.0f), glm::vec3(in.pressedScale, in.pressedScale, 1.0f));
+            rt->placedFrom_ = in;
+            rt->placedValid_ = true;
+        }
+        me.toScreen = rt->placed_;
         me.rect = {-rt->pivot * size, (glm::vec2(1.0f) - rt->pivot) * size};
+        VisitRest(o, me, button, rt, out);
+        return;
     } else {
         // A plain object inside an interface shares its parent's rectangle and
         // places itself by its Transform alone.
@@ -133,18 +167,40 @@ void UiLayout::Visit(Object& o, const Chain& parent, std::vector<UiDrawEntry>& o
     const Button* button = o.GetComponent<Button>();
     if (button && button->pressed() && button->transition == ButtonTransition::Scale)
         me.toScreen = me.toScreen * glm::scale(glm::mat4(1.0f), glm::vec3(button->pressedScale, button->pressedScale, 1.0f));
-    o.ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+    VisitRest(o, me, button, nullptr, out);
+}
+
+void UiLayout::VisitRest(Object& o, Chain& me, const Button* button, RectTransform* rect,
+                         std::vector<UiDrawEntry>& out) {
+    Transform& t = o.transform();
+    auto group = [&](const CanvasGroup& g) {
         if (g.enabled()) {
             me.alpha *= g.alpha;
             me.blocks = me.blocks && g.blocksRaycasts;
         }
-    });
+    };
+    if (rect) {
+        for (const CanvasGroup* g : rect->groups_) group(*g);
+    } else {
+        o.ForEachComponent<CanvasGroup>(group);
+    }
 
     const UiAffine flat = Flatten(me.toScreen);
-    if (rect) Store(*rect, me.rect, flat, me.scale);
-    for (auto& c : o.components())
-        if (auto* gr = ComponentCast<Graphic>(c.get(), c->concreteTypeId()); gr && gr->enabled())
-            out.push_back({gr, Handle<Graphic>(gr), flat, me.rect, me.alpha, me.blocks, me.scale, button});
+    if (rect) {
+        // What the last layout stored is still there unless one of its inputs moved.
+        if (!rect->laidOut_ || !SameBits(rect->rect_, me.rect) || !SameBits(rect->toScreen_, flat) ||
+            !SameBits(rect->storedScale_, me.scale))
+            Store(*rect, me.rect, flat, me.scale);
+    }
+    auto draw = [&](Graphic* gr) {
+        if (gr->enabled()) out.push_back({gr, Handle<Graphic>(gr), flat, me.rect, me.alpha, me.blocks, me.scale, button});
+    };
+    if (rect) {
+        for (Graphic* gr : rect->graphics_) draw(gr);
+    } else {
+        for (auto& c : o.components())
+            if (auto* gr = ComponentCast<Graphic>(c.get(), c->concreteTypeId())) draw(gr);
+    }
     for (Transform* child : t.children()) Visit(child->object(), me, out);
 }
 
@@ -160,6 +216,7 @@ void UiLayout::Store(RectTransform& rt, const UiRect& rect, const UiAffine& a, f
     }
     rt.screenRect_ = bounds;
     rt.canvasRect_ = {bounds.min / canvasScale, bounds.max / canvasScale};
+    rt.storedScale_ = canvasScale;
     rt.laidOut_ = true;
 }
 

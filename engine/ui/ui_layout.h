@@ -44,6 +44,8 @@ private:
     struct Chain; // what a child inherits from its parent (ui_layout.cpp)
     void CollectCanvases(World& world);
     void Visit(Object& o, const Chain& parent, std::vector<UiDrawEntry>& out);
+    // Groups, graphics and children, once the object itself is placed.
+    void VisitRest(Object& o, Chain& me, const Button* button, RectTransform* rect, std::vector<UiDrawEntry>& out);
     // RectTransform's results are private to it; this is their one writer.
     static void Store(RectTransform& rt, const UiRect& rect, const UiAffine& toScreen, float canvasScale);
 

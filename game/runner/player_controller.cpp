@@ -99,7 +99,9 @@ void PlayerController::KickWobble() {
 }
 
 void PlayerController::CheckIsPlayerDead() {
-    isGrounded = eng::Physics::CheckSphere(world(), transform().position(), kGroundCheckRadius, groundLayer);
+    // Every frame, against a track of boxes: the closed-form check answers as
+    // the full one does (tests/physics/sphere_quick_test.cpp) for a fraction of it.
+    isGrounded = eng::Physics::CheckSphereQuick(world(), transform().position(), kGroundCheckRadius, groundLayer);
     GameEvents& events = GameEvents::Of(world());
     const bool gaugeEmpty = startEndTaping && events.TapGaugeEmpty().value_or(false);
     if (isGrounded && !gaugeEmpty) return;

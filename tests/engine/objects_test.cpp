@@ -51,6 +51,51 @@ TEST(Objects, LifecycleOrderAndStartByExecutionOrder) {
     EXPECT_EQ(j, (std::vector<std::string>{"early:start", "late:start", "early:update", "late:update"}));
 }
 
+// Behaviours that keep a phase's empty hook leave that phase's walk after
+// their first frame; those that have it keep their order in it, whatever
+// joins or goes around them, and one that gets the phase only through a
+// class in between still gets it.
+TEST(Objects, PhaseWalksKeepOnlyBehavioursWithThePhaseInOrder) {
+    struct LateOnly : Behaviour {
+        std::vector<std::string>* journal = nullptr;
+        std::string id;
+        void LateUpdate() override { journal->push_back(id + ":late"); }
+    };
+    struct Both : LateOnly {
+        void Update() override { journal->push_back(id + ":update"); }
+    };
+    struct FixedOnly : Behaviour {
+        std::vector<std::string>* journal = nullptr;
+        void FixedUpdate() override { journal->push_back("fixed"); }
+    };
+    std::vector<std::string> j;
+    World w;
+    auto add = [&](auto& b, const char* id) {
+        b.journal = &j;
+        b.id = id;
+    };
+    add(w.CreateObject("a")->AddComponent<LateOnly>(), "a");
+    add(w.CreateObject("b")->AddComponent<Both>(), "b");
+    w.CreateObject("f")->AddComponent<FixedOnly>().journal = &j;
+    Object* p = w.CreateObject("p");
+    p->AddComponent<Probe>(&j, "p");
+    const std::vector<std::string> frame{"fixed", "b:update", "p:update", "a:late", "b:late"};
+    w.time.fixedDeltaTime = 1 / 60.f;
+    for (int i = 0; i < 3; ++i) {
+        j.clear();
+        RunFrame(w, 1 / 60.f);
+        std::erase(j, "p:start");
+        EXPECT_EQ(j, frame) << "frame " << i;
+    }
+    // One joins in front of the others' execution order, one goes.
+    w.CreateObject("c")->AddComponent<Probe>(&j, "c", -5);
+    w.Destroy(p);
+    RunFrame(w, 1 / 60.f);
+    j.clear();
+    RunFrame(w, 1 / 60.f);
+    EXPECT_EQ(j, (std::vector<std::string>{"fixed", "c:update", "b:update", "a:late", "b:late"}));
+}
+
 TEST(Objects, HandleReadsEmptyAfterDeferredDestroy) {
     World w;
     Object* o = w.CreateObject("o");

@@ -166,3 +166,61 @@ TEST(Tween, CosmeticMotionRestsOutOfReachAndComesBackInStep) {
     RunFrames(w, 1, 1 / 60.f);
     EXPECT_EQ(w.tweens.Count(), 2u);
 }
+
+// Where nothing is drawn, endless cosmetic spins leave the per-frame walk; when
+// anything looks at them again (a reach, a handle) their clocks have run
+// exactly as a spin that never rested, through time-scale changes, pauses and
+// more distinct frame times than the missed-time log holds.
+TEST(Tween, CosmeticMotionParkedWhileUnseenComesBackToTheBit) {
+    World w;
+    w.tweens.SetCosmeticUnseen();
+    Object* parked = w.CreateObject("parked");
+    Object* twin = w.CreateObject("twin");
+    Object* stepped = w.CreateObject("stepped");
+    Object* twinStepped = w.CreateObject("twinStepped");
+    auto spin = [](Object& o, LoopType loop) {
+        return TweenLocalRotate(o, {0, 360, 0}, 0.7f, RotateMode::LocalAxisAdd)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(-1, loop);
+    };
+    TweenHandle a = spin(*parked, LoopType::Incremental).SetCosmetic();
+    spin(*twin, LoopType::Incremental);
+    TweenHandle b = spin(*stepped, LoopType::Yoyo).SetCosmetic();
+    spin(*twinStepped, LoopType::Yoyo);
+    RunFrames(w, 5, 1 / 60.f);
+    const glm::quat heldAt = parked->transform().localRotation();
+    // Slow motion eases the time scale a little every frame: 300 frame times.
+    for (int i = 0; i < 300; ++i) {
+        w.time.timeScale = 0.2f + 0.8f * static_cast<float>(i) / 300.0f;
+        RunFrame(w, 1 / 60.f);
+    }
+    w.time.timeScale = 1.0f;
+    EXPECT_EQ(parked->transform().localRotation(), heldAt) << "parked: not touched";
+    EXPECT_TRUE(a.IsActive());
+    EXPECT_TRUE(a.IsPlaying());
+    EXPECT_EQ(w.tweens.Count(), 4u);
+
+    // A pause through the handle brings the parked clock up to date first,
+    // then holds it while its twin is paused too.
+    b.Pause();
+    RunFrames(w, 20, 1 / 60.f);
+    b.Play();
+    RunFrames(w, 40, 1 / 45.f);
+    w.tweens.ClearCosmeticReach();
+    EXPECT_NE(parked->transform().localRotation(), heldAt);
+    EXPECT_EQ(parked->transform().localRotation(), twin->transform().localRotation());
+    EXPECT_NE(stepped->transform().localRotation(), twinStepped->transform().localRotation())
+        << "the twin was never paused";
+
+    // Parked again, then the target goes: the spin ends quietly.
+    w.tweens.SetCosmeticUnseen();
+    RunFrames(w, 3, 1 / 60.f);
+    w.Destroy(parked);
+    RunFrame(w, 1 / 60.f);
+    EXPECT_FALSE(a.IsActive());
+    RunFrames(w, 10, 1 / 60.f);
+    EXPECT_EQ(w.tweens.Count(), 3u);
+    w.tweens.KillTarget(*stepped);
+    EXPECT_FALSE(b.IsActive());
+    EXPECT_EQ(w.tweens.Count(), 2u);
+}

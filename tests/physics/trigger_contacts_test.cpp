@@ -231,5 +231,48 @@ TEST(TriggerContacts, TheSameSceneGivesTheSameSequence) {
     EXPECT_EQ(first, second);
 }
 
+// Pairs where neither side is heard are never reported; every pair with a
+// listening side is, once per step, whichever sides changed, in either
+// creation order; a collider that starts listening hears a touch going on
+// begin at the next step.
+TEST(TriggerContacts, OnlyPairsWithAListeningSideAreContacts) {
+    auto deaf = [](ColliderDesc d) {
+        d.listening = false;
+        return d;
+    };
+    for (bool listenerFirst : {true, false}) {
+        SCOPED_TRACE(listenerFirst ? "listener made first" : "listener made last");
+        PhysicsWorld world;
+        ColliderId listener{};
+        auto addListener = [&] {
+            listener = world.Add(Kinematic(Trigger(SphereDesc(0.5f, 0, 1))), glm::vec3(0.0f));
+        };
+        if (listenerFirst) addListener();
+        const ColliderId floor = world.Add(deaf(BoxDesc(glm::vec3(10, 1, 10), 0, 2)), glm::vec3(0, -0.5f, 0));
+        // Spinning pickups: one over the floor alone, one beside the listener.
+        glm::vec3 at[2] = {{4, 0.3f, 0}, {0.8f, 0, 0}};
+        const ColliderId pickups[2] = {world.Add(deaf(Kinematic(Trigger(BoxDesc(glm::vec3(1.0f), 0, 3)))), at[0]),
+                                       world.Add(deaf(Kinematic(Trigger(BoxDesc(glm::vec3(1.0f), 0, 4)))), at[1])};
+        if (!listenerFirst) addListener();
+        // A resting listening trigger the second pickup moves into.
+        world.Add(Trigger(BoxDesc(glm::vec3(3.0f), 0, 5)), glm::vec3(0.8f, 0, 3));
+
+        std::vector<std::vector<ContactEvent>> steps;
+        for (int i = 0; i < 6; ++i) {
+            if (i == 2) at[1] = {0.8f, 0, 2};
+            const glm::quat spin = glm::angleAxis(0.3f * static_cast<float>(i), glm::vec3(0, 1, 0));
+            for (int k = 0; k < 2; ++k) world.SetPose(pickups[k], at[k], spin, glm::vec3(1.0f));
+            if (i >= 3) MoveTo(world, listener, glm::vec3(0, 0, 0.01f * static_cast<float>(i)));
+            if (i == 4) world.SetListening(floor, true);
+            steps.push_back(world.Step(0.02f));
+        }
+        EXPECT_EQ(PairTrack(steps, 2, 3), "....BS") << "floor and pickup: heard once the floor listens";
+        EXPECT_EQ(PairTrack(steps, 1, 4), "BSE...") << "listener and pickup, both changed at first";
+        EXPECT_EQ(PairTrack(steps, 4, 5), "..BSSS") << "a pickup moving into a resting listener";
+        EXPECT_EQ(PairTrack(steps, 1, 2), "BSSSSS") << "the listener on the floor";
+        EXPECT_EQ(PairTrack(steps, 2, 4), "....BS") << "the second pickup over the floor";
+    }
+}
+
 } // namespace
 } // namespace eng

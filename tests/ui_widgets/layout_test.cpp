@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/tween/tween_ops.h"
+#include "engine/ui/canvas_group.h"
 #include "tests/ui_widgets/ui_scene.h"
 
 namespace eng {
@@ -138,4 +139,75 @@ TEST(UiLayout, WorldPositionsArePixelsAndMovingTheTransformMovesTheAnchoredPosit
 }
 
 } // namespace
+// An interface laid out frame after frame places each rectangle exactly where
+// one laid out once from scratch does, whichever input of a rectangle or of
+// one above it changed in between: placements kept from the last frame never
+// go stale.
+TEST(UiLayout, KeptPlacementsMatchAFreshLayoutAfterEveryChange) {
+    struct Tree {
+        RectTransform* panel;
+        RectTransform* row;
+        RectTransform* icon;
+    };
+    auto build = [](UiScene& s) {
+        Tree t;
+        t.panel = &s.Widget("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {400, 300});
+        t.row = &s.Widget("Row", &t.panel->object(), {0, 1}, {0, 1}, {5, -5}, {0, 60});
+        t.row->anchorMax = {1, 1};
+        t.icon = &s.Widget("Icon", &t.row->object(), {1, 0.5f}, {1, 0.5f}, {-8, 0}, {40, 40});
+        return t;
+    };
+    using Change = void (*)(UiScene&, Tree&);
+    const Change changes[] = {
+        [](UiScene&, Tree&) {},
+        [](UiScene&, Tree& t) { t.panel->transform().SetLocalEulerAngles({0, 0, 30}); },
+        [](UiScene&, Tree& t) { t.panel->sizeDelta = {500, 280}; },
+        [](UiScene&, Tree& t) { t.row->pivot = {0.5f, 1}; },
+        [](UiScene&, Tree& t) { t.icon->transform().SetLocalScale({1.5f, 0.5f, 1}); },
+        [](UiScene&, Tree& t) { t.panel->transform().SetLocalEulerAngles({0, 60, 30}); },
+        [](UiScene& s, Tree&) { s.SetWindow({720, 1280}); },
+        [](UiScene&, Tree& t) { t.row->anchorMin = {0.2f, 0.9f}; },
+        [](UiScene&, Tree& t) { t.icon->anchoredPosition = {-30, 4}; },
+        [](UiScene&, Tree& t) { t.row->transform().SetLocalPosition({0, 0, 0}); },
+    };
+    UiScene warm({1080, 1920});
+    Tree w = build(warm);
+    for (size_t k = 0; k < std::size(changes); ++k) {
+        changes[k](warm, w);
+        warm.Frame();
+        UiScene fresh({1080, 1920});
+        Tree f = build(fresh);
+        for (size_t i = 0; i <= k; ++i) {
+            changes[i](fresh, f);
+            // The Transform move (the last change) means a move since a layout.
+            if (k + 1 == std::size(changes) && i + 1 == k) fresh.Frame();
+        }
+        fresh.Frame();
+        const std::pair<RectTransform*, RectTransform*> pairs[] = {{w.panel, f.panel}, {w.row, f.row}, {w.icon, f.icon}};
+        for (auto [a, b] : pairs) {
+            SCOPED_TRACE("change " + std::to_string(k) + ", " + a->object().name());
+            EXPECT_EQ(a->screenRect(), b->screenRect());
+            EXPECT_EQ(a->localToScreen().origin, b->localToScreen().origin);
+            EXPECT_EQ(a->localToScreen().x, b->localToScreen().x);
+            EXPECT_EQ(a->localToScreen().y, b->localToScreen().y);
+        }
+    }
+}
+
+// A rectangle laid out before gains a picture, then a group that lets taps
+// through: each counts from the next layout on.
+TEST(UiLayout, ComponentsAddedAfterALayoutCountFromTheNext) {
+    UiScene s({540, 960});
+    RectTransform& panel = s.Widget("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    s.Frame();
+    const glm::vec2 centre(270, 480);
+    EXPECT_EQ(s.ui.Raycast(centre), nullptr) << "nothing to hit yet";
+    panel.object().AddComponent<Image>();
+    s.Frame();
+    EXPECT_EQ(s.ui.Raycast(centre), &panel.object());
+    panel.object().AddComponent<CanvasGroup>().blocksRaycasts = false;
+    s.Frame();
+    EXPECT_EQ(s.ui.Raycast(centre), nullptr) << "the group lets taps through";
+}
+
 } // namespace eng
