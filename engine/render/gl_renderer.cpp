@@ -184,8 +184,8 @@ bool GlesRenderer::Init() {
     return CheckGl("renderer setup");
 }
 
-// Every program the renderer draws with is made here, at start, so a frame
-// never waits for a compile: the first frame's shaders all come from this one place.
+// Every program the renderer draws with is made here, at start: the one
+// place to build them early from, and no frame links a program on the way.
 bool GlesRenderer::BuildPrograms(std::string& err) {
     for (int shadows = 0; shadows < 2; ++shadows)
         for (int vignette = 0; vignette < 2; ++vignette)
