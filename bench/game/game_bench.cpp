@@ -233,6 +233,9 @@ void BM_WindowedLevelFrames(benchmark::State& state) {
     pip::LinkEngineComponents();
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     std::vector<double> ms;
+    // What the rasteriser was handed, summed over the frames: figures that
+    // do not move with the machine's load.
+    double drawCalls = 0, triangles = 0, shadowTriangles = 0, instances = 0, casters = 0;
     for (auto _ : state) {
         auto window = eng::Window::Create(WindowOf(width, height));
         if (!window) {
@@ -253,11 +256,23 @@ void BM_WindowedLevelFrames(benchmark::State& state) {
             game.Frame();
             window->Swap();
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            const eng::RenderStats& st = renderer->Stats();
+            drawCalls += st.drawCalls;
+            triangles += static_cast<double>(st.triangles);
+            shadowTriangles += static_cast<double>(st.shadowTriangles);
+            instances += st.instances;
+            casters += st.shadowCasters;
         });
         if (!ended) state.SkipWithError("the level did not end");
     }
     if (ms.empty()) return;
-    state.counters["frames"] = static_cast<double>(ms.size());
+    const double frames = static_cast<double>(ms.size());
+    state.counters["frames"] = frames;
+    state.counters["draw_calls"] = drawCalls / frames;
+    state.counters["triangles"] = triangles / frames;
+    state.counters["shadow_triangles"] = shadowTriangles / frames;
+    state.counters["items_drawn"] = instances / frames;
+    state.counters["shadow_casters"] = casters / frames;
     pip_bench::ReportFrameTimes(state, ms);
 }
 BENCHMARK(BM_WindowedLevelFrames)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kSecond)->Iterations(1);

@@ -40,14 +40,27 @@ float MaxScale(const glm::mat4& m) {
     return std::sqrt(std::max({x, y, z}));
 }
 
+// The mesh to draw for an item whose bounding sphere spans `size` pixels
+// (or texels): down the chain of coarser stand-ins while it is small enough.
+MeshId LevelFor(MeshId mesh, float size, std::span<const MeshBounds> bounds) {
+    // Chains are short and made by the renderer, but a loop in one must not hang a frame.
+    for (int step = 0; step < 8; ++step) {
+        const MeshBounds& b = bounds[mesh];
+        if (b.coarser == 0 || b.coarser >= bounds.size() || bounds[b.coarser].radius < 0.0f || size >= b.coarserBelow)
+            break;
+        mesh = b.coarser;
+    }
+    return mesh;
+}
+
 } // namespace
 
 void DrawBatcher::Group(const std::vector<DrawItem>& items, std::vector<Keyed>& keyed, std::vector<DrawBatch>& out) {
     for (const Keyed& k : keyed) {
         const DrawItem& item = items[k.item];
-        if (out.empty() || out.back().mesh != item.mesh ||
+        if (out.empty() || out.back().mesh != k.drawn || out.back().shadowed != k.shadowed ||
             out.back().firstInstance + out.back().instanceCount != instances_.size()) {
-            out.push_back({item.mesh, uint32_t(instances_.size()), 0});
+            out.push_back({k.drawn, uint32_t(instances_.size()), 0, k.shadowed});
         }
         InstanceData& d = instances_.emplace_back();
         for (int c = 0; c < 4; ++c) d.model[c] = item.model[c];
@@ -84,27 +97,55 @@ void DrawBatcher::Build(const std::vector<DrawItem>& items, const BatchInput& in
                            (input.drawDistance + radius) * (input.drawDistance + radius);
         float depth = glm::dot(center - input.cameraPosition, forward);
         if (inRange && camera.Intersects(center, radius)) {
+            // An item the camera stands inside or next to is as large as it gets.
+            MeshId drawn = item.mesh;
+            if (input.pixelsPerUnit > 0.0f && depth > radius)
+                drawn = LevelFor(item.mesh, 2.0f * radius * input.pixelsPerUnit / depth, bounds);
+            // The lookup point moves off the surface by up to two texels (shaders.cpp).
+            bool shadowed = input.shadows && item.material.lit &&
+                            light.Intersects(center, radius + 2.0f * input.shadowTexel);
             if (transparent) {
-                transparentKeys_.push_back({0, -depth, i});
+                // See-through items keep their far-to-near order: a change of
+                // program would split neighbours that now share a draw.
+                transparentKeys_.push_back({0, -depth, i, drawn, input.shadows});
             } else {
-                opaqueKeys_.push_back({item.mesh, depth, i});
+                opaqueKeys_.push_back({drawn, depth, i, drawn, shadowed});
             }
         }
         if (input.shadows && item.castShadow && !transparent && light.Intersects(center, radius)) {
-            shadowKeys_.push_back({item.mesh, 0.0f, i});
+            float texels = input.shadowTexel > 0.0f ? 2.0f * radius / input.shadowTexel : kMinShadowTexels;
+            if (texels >= kMinShadowTexels) {
+                MeshId drawn = input.shadowTexel > 0.0f ? LevelFor(item.mesh, texels, bounds) : item.mesh;
+                shadowKeys_.push_back({drawn, 0.0f, i, drawn});
+            }
         }
     }
 
     // Near to far inside a mesh group lets the depth test reject hidden
     // fragments before they are shaded. Stable sorts keep submission order
     // between equals, so a frame draws the same way every time.
-    auto byKey = [](const Keyed& a, const Keyed& b) { return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth; };
+    auto byKey = [](const Keyed& a, const Keyed& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.shadowed != b.shadowed) return a.shadowed;
+        return a.depth < b.depth;
+    };
     std::stable_sort(opaqueKeys_.begin(), opaqueKeys_.end(), byKey);
     std::stable_sort(transparentKeys_.begin(), transparentKeys_.end(), byKey);
     std::stable_sort(shadowKeys_.begin(), shadowKeys_.end(), byKey);
 
     instances_.reserve(opaqueKeys_.size() + transparentKeys_.size() + shadowKeys_.size());
     Group(items, opaqueKeys_, opaque_);
+    // Meshes whose nearest instance is nearest go first, so what stands in
+    // front (the track under the runner) fills the depth buffer before what
+    // it hides (the sea, distant scenery) is shaded for nothing; the ones
+    // that look up shadows go before the ones that do not. Each batch
+    // starts at its nearest instance, and opaque instances come first in the
+    // buffer, so a batch's first instance is also its key's place; the stable
+    // sort keeps ties in mesh order.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [&](const DrawBatch& a, const DrawBatch& b) {
+        if (a.shadowed != b.shadowed) return a.shadowed; // one change of program
+        return opaqueKeys_[a.firstInstance].depth < opaqueKeys_[b.firstInstance].depth;
+    });
     Group(items, transparentKeys_, transparent_);
     Group(items, shadowKeys_, shadow_);
     visible_ = uint32_t(opaqueKeys_.size() + transparentKeys_.size());

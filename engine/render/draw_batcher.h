@@ -7,7 +7,8 @@
 // frame costs about one draw call per distinct mesh. Transparent items are
 // sorted far to near and kept in that order; neighbours sharing a mesh still
 // share a draw, which keeps the order. Shadow casters are culled against the
-// light's box and get their own instance range.
+// light's box and get their own instance range. Opaque batches that look up
+// shadows come first, nearest mesh first, then the ones that need none.
 #include "engine/render/frame_data.h"
 
 #include <glm/mat4x4.hpp>
@@ -17,9 +18,15 @@
 
 namespace eng {
 
+// What the batcher knows of a mesh: its bounding sphere, and the coarser mesh
+// that stands in for it while it is small (a chain: the coarser one may have
+// its own). Sizes are the bounding sphere's diameter in pixels of the view
+// (texels of the shadow map for casters).
 struct MeshBounds {
     glm::vec3 center{0.0f};
     float radius = -1.0f; // below 0: no such mesh (or nothing to draw)
+    MeshId coarser = 0;
+    float coarserBelow = 0.0f;
 };
 
 // Laid out exactly as the instanced vertex attributes read it.
@@ -34,6 +41,11 @@ struct DrawBatch {
     MeshId mesh = 0;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
+    // Drawn by the build that looks up shadows. Off for unlit items and for
+    // items wholly outside the light's box, where every lookup would answer
+    // "lit": a software rasteriser pays for a lookup even where its answer
+    // is known, so those take the build without.
+    bool shadowed = false;
 };
 
 // The six planes of a view-projection's clip volume, for sphere tests.
@@ -55,7 +67,17 @@ struct BatchInput {
     float drawDistance = 0.0f;
     bool shadows = false;
     glm::mat4 lightViewProj{1.0f};
+    // Pixels one unit spans at one unit of depth (the viewport's height over
+    // 2 tan(fovY / 2)); 0 draws every mesh at its finest.
+    float pixelsPerUnit = 0.0f;
+    // Metres one shadow-map texel covers; 0 draws casters at their finest.
+    float shadowTexel = 0.0f;
 };
+
+// Casters whose bounding sphere spans fewer shadow-map texels than this are
+// left out of the map: the filtered lookup would blur their shadow to a faint
+// smudge of a texel or two.
+inline constexpr float kMinShadowTexels = 2.0f;
 
 class DrawBatcher {
 public:
@@ -76,6 +98,8 @@ private:
         uint32_t mesh;  // 0 for transparent items: they sort by depth alone
         float depth;    // along the view; opaque near to far, transparent far to near
         uint32_t item;
+        MeshId drawn;   // the item's mesh or the coarser one its size on screen asks for
+        bool shadowed = false;
     };
     void Group(const std::vector<DrawItem>& items, std::vector<Keyed>& keyed, std::vector<DrawBatch>& out);
 

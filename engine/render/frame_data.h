@@ -30,6 +30,17 @@ struct MeshData {
     std::vector<uint32_t> indices;    // three per triangle
 };
 
+// One level of a shape drawn at several triangle counts. Levels go finest
+// first; each later one stands in for the one before it while the item's
+// bounding sphere spans fewer than `below` pixels on screen (or texels of the
+// shadow map). Coarser levels should lie inside the finer ones (their corners
+// a subset of the finer corners), so a coarse caster never shadows the finer
+// surface drawn in the view.
+struct MeshLevel {
+    MeshData mesh;
+    float below = 0.0f; // ignored on the finest level
+};
+
 struct Material {
     glm::vec4 color{1.0f};            // alpha below 1 draws in the transparent pass
     bool lit = true;                  // false: colour as is, no light, no shadow

@@ -117,14 +117,31 @@ MeshId GlMeshStore::Create(const MeshData& mesh, GLuint instanceBuffer) {
     return id;
 }
 
+MeshId GlMeshStore::CreateLevels(const std::vector<MeshLevel>& levels, GLuint instanceBuffer) {
+    if (levels.empty()) return Create(MeshData{}, instanceBuffer);
+    const MeshId first = Create(levels.front().mesh, instanceBuffer);
+    MeshId previous = first;
+    for (size_t i = 1; i < levels.size(); ++i) {
+        const MeshId id = Create(levels[i].mesh, instanceBuffer);
+        bounds_[previous].coarser = id;
+        bounds_[previous].coarserBelow = levels[i].below;
+        previous = id;
+    }
+    return first;
+}
+
 void GlMeshStore::Destroy(MeshId id) {
-    if (id == 0 || id >= meshes_.size()) return;
-    GlMesh& m = meshes_[id];
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    if (m.vertexBuffer) glDeleteBuffers(1, &m.vertexBuffer);
-    if (m.indexBuffer) glDeleteBuffers(1, &m.indexBuffer);
-    m = {};
-    bounds_[id] = {};
+    // Ids only grow along a chain, so the walk ends.
+    while (id != 0 && id < meshes_.size()) {
+        GlMesh& m = meshes_[id];
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vertexBuffer) glDeleteBuffers(1, &m.vertexBuffer);
+        if (m.indexBuffer) glDeleteBuffers(1, &m.indexBuffer);
+        m = {};
+        const MeshId coarser = bounds_[id].coarser;
+        bounds_[id] = {};
+        id = coarser > id ? coarser : 0;
+    }
 }
 
 const GlMesh* GlMeshStore::Find(MeshId id) const {

@@ -30,6 +30,10 @@ public:
 
     // instanceBuffer is bound into the mesh's vertex array for the per-instance attributes.
     MeshId Create(const MeshData& mesh, GLuint instanceBuffer);
+    // The finest level's id; the coarser levels get ids of their own, chained
+    // from it in Bounds().
+    MeshId CreateLevels(const std::vector<MeshLevel>& levels, GLuint instanceBuffer);
+    // Destroys the mesh and the coarser levels chained from it.
     void Destroy(MeshId id);
     const GlMesh* Find(MeshId id) const;
     // Indexed by MeshId, for culling.

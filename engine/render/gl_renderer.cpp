@@ -20,6 +20,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,6 +50,9 @@ public:
     bool Init();
 
     MeshId CreateMesh(const MeshData& mesh) override { return meshes_.Create(mesh, instanceBuffer_); }
+    MeshId CreateMeshLevels(const std::vector<MeshLevel>& levels) override {
+        return meshes_.CreateLevels(levels, instanceBuffer_);
+    }
     void DestroyMesh(MeshId id) override { meshes_.Destroy(id); }
     TextureId CreateTexture(int w, int h, const uint8_t* rgba) override { return textures_.Create(w, h, rgba); }
     void UpdateTexture(TextureId id, int w, int h, const uint8_t* rgba) override { textures_.Update(id, w, h, rgba); }
@@ -64,7 +68,12 @@ public:
 private:
     void Fail(std::string message);
     bool CheckGl(const char* stage);
-    void DrawBatches(const std::vector<DrawBatch>& batches);
+    bool BuildPrograms(std::string& error);
+    void DrawBatch(const eng::DrawBatch& batch);
+    // The scene's batches, each with the build of the scene program it asks
+    // for; `shadows` false draws them all without lookups.
+    void DrawSceneBatches(const std::vector<eng::DrawBatch>& batches, bool shadows);
+    void UseSceneProgram(const SceneProgram& p);
     void ShadowPass(const ShadowFit& fit);
     void ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit, glm::ivec2 size);
     void SkyPass(const FrameData& frame, const glm::mat4& viewProj, glm::ivec2 size);
@@ -73,11 +82,25 @@ private:
 
     GlesOptions options_;
     bool desktopGl_ = false;
-    SceneProgram sceneShadowed_, scenePlain_;
-    const SceneProgram* scene_ = &scenePlain_; // the build in use this frame
-    GlProgram depth_, sky_, ui_;
-    GLint depthViewProj_ = -1, skyInverse_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1;
-    GLint skyVignette_ = -1, skyVignetteColor_ = -1, uiScreen_ = -1, uiTexture_ = -1;
+    // Scene and sky programs by [shadows][vignette] and [vignette].
+    SceneProgram scene_[2][2];
+    GlProgram sky_[2];
+    GlProgram depth_, ui_;
+    struct SkyUniforms {
+        GLint inverse = -1, camera = -1, top = -1, horizon = -1, vignette = -1, vignetteColor = -1;
+    } skyUniforms_[2];
+    GLint depthViewProj_ = -1, uiScreen_ = -1, uiTexture_ = -1;
+
+    // What the scene programs are given this frame, set on each as it comes into use.
+    struct SceneUniforms {
+        glm::mat4 viewProj{1.0f}, shadowMatrix{1.0f};
+        float normalOffset = 0.0f, shadowStrength = 0.0f;
+        glm::vec3 toward{0.0f}, light{0.0f}, cameraPosition{0.0f};
+        const Environment* env = nullptr;
+        glm::ivec2 size{0, 0};
+    } sceneUniforms_;
+    bool vignette_ = false; // the frame draws a vignette: the builds with it
+    const SceneProgram* sceneInUse_ = nullptr;
 
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
@@ -132,23 +155,10 @@ bool GlesRenderer::Init() {
     desktopGl_ = std::strncmp(version, "OpenGL ES", 9) != 0;
 
     std::string err;
-    if (!sceneShadowed_.Build(true, desktopGl_, err) || !scenePlain_.Build(false, desktopGl_, err) ||
-        !depth_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, desktopGl_, err) ||
-        !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, desktopGl_, err, shaders::kVignetteLibrary) ||
-        !ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, desktopGl_, err) ||
-        !worldQuads_.Init(desktopGl_, err)) {
+    if (!BuildPrograms(err)) {
         Fail(err);
         return false;
     }
-    depthViewProj_ = depth_.Uniform("uViewProj");
-    skyInverse_ = sky_.Uniform("uInverseViewProj");
-    skyCamera_ = sky_.Uniform("uCameraPosition");
-    skyTop_ = sky_.Uniform("uSkyTop");
-    skyHorizon_ = sky_.Uniform("uSkyHorizon");
-    skyVignette_ = sky_.Uniform("uVignette");
-    skyVignetteColor_ = sky_.Uniform("uVignetteColor");
-    uiScreen_ = ui_.Uniform("uScreenSize");
-    uiTexture_ = ui_.Uniform("uTexture");
 
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
@@ -174,16 +184,39 @@ bool GlesRenderer::Init() {
     return CheckGl("renderer setup");
 }
 
-void GlesRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
-    for (const DrawBatch& b : batches) {
-        const GlMesh* mesh = meshes_.Find(b.mesh);
-        if (!mesh) continue;
-        glBindVertexArray(mesh->vao);
-        GlMeshStore::PointInstances(instanceBuffer_, b.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, mesh->indexType, nullptr, GLsizei(b.instanceCount));
-        ++stats_.drawCalls;
-        stats_.triangles += int64_t(mesh->indexCount / 3) * b.instanceCount;
+// Every program the renderer draws with is made here, at start: the one
+// place to build them early from, and no frame links a program on the way.
+bool GlesRenderer::BuildPrograms(std::string& err) {
+    for (int shadows = 0; shadows < 2; ++shadows)
+        for (int vignette = 0; vignette < 2; ++vignette)
+            if (!scene_[shadows][vignette].Build(shadows != 0, vignette != 0, desktopGl_, err)) return false;
+    for (int vignette = 0; vignette < 2; ++vignette) {
+        const std::string library = std::string(vignette ? shaders::kVignetteDefine : "") + shaders::kVignetteLibrary;
+        GlProgram& sky = sky_[vignette];
+        if (!sky.Build(vignette ? "sky with vignette" : "sky", shaders::kSkyVertex, shaders::kSkyFragment, desktopGl_, err,
+                       library.c_str()))
+            return false;
+        skyUniforms_[vignette] = {sky.Uniform("uInverseViewProj"), sky.Uniform("uCameraPosition"),
+                                  sky.Uniform("uSkyTop"),          sky.Uniform("uSkyHorizon"),
+                                  sky.Uniform("uVignette"),        sky.Uniform("uVignetteColor")};
     }
+    if (!depth_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, desktopGl_, err) ||
+        !ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, desktopGl_, err) || !worldQuads_.Init(desktopGl_, err))
+        return false;
+    depthViewProj_ = depth_.Uniform("uViewProj");
+    uiScreen_ = ui_.Uniform("uScreenSize");
+    uiTexture_ = ui_.Uniform("uTexture");
+    return true;
+}
+
+void GlesRenderer::DrawBatch(const eng::DrawBatch& b) {
+    const GlMesh* mesh = meshes_.Find(b.mesh);
+    if (!mesh) return;
+    glBindVertexArray(mesh->vao);
+    GlMeshStore::PointInstances(instanceBuffer_, b.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, mesh->indexType, nullptr, GLsizei(b.instanceCount));
+    ++stats_.drawCalls;
+    stats_.triangles += int64_t(mesh->indexCount / 3) * b.instanceCount;
 }
 
 void GlesRenderer::ShadowPass(const ShadowFit& fit) {
@@ -204,38 +237,61 @@ void GlesRenderer::ShadowPass(const ShadowFit& fit) {
     glPolygonOffset(1.5f, 2.0f);
     depth_.Use();
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(fit.viewProj));
-    DrawBatches(batcher_.Shadow());
+    const int64_t before = stats_.triangles;
+    for (const eng::DrawBatch& b : batcher_.Shadow()) DrawBatch(b);
+    stats_.shadowTriangles = stats_.triangles - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(targetFramebuffer_));
 }
 
-void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit, glm::ivec2 size) {
-    const Environment& env = frame.env;
-    scene_ = fit ? &sceneShadowed_ : &scenePlain_;
-    const SceneProgram& p = *scene_;
+void GlesRenderer::UseSceneProgram(const SceneProgram& p) {
+    if (sceneInUse_ == &p) return;
+    sceneInUse_ = &p;
+    const SceneUniforms& u = sceneUniforms_;
+    const Environment& env = *u.env;
     p.program.Use();
-    glm::vec3 toward = glm::length(env.lightDirection) > 0.0f ? -glm::normalize(env.lightDirection) : glm::vec3(0, 1, 0);
-    // Depth-range and [-1,1] to [0,1] texture space in one matrix.
-    glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    glm::mat4 shadowMatrix = fit ? bias * fit->viewProj : glm::mat4(1.0f);
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(p.shadowNormalOffset, fit ? fit->texelWorldSize : 0.0f);
-    glUniform3fv(p.lightToward, 1, glm::value_ptr(toward));
-    glm::vec3 light = env.lightColor * env.lightIntensity;
-    glUniform3fv(p.lightColor, 1, glm::value_ptr(light));
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(u.viewProj));
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(u.shadowMatrix));
+    glUniform1f(p.shadowNormalOffset, u.normalOffset);
+    glUniform3fv(p.lightToward, 1, glm::value_ptr(u.toward));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(u.light));
     glUniform3fv(p.ambientSky, 1, glm::value_ptr(env.ambientSky));
     glUniform3fv(p.ambientGround, 1, glm::value_ptr(env.ambientGround));
     glUniform3fv(p.fogColor, 1, glm::value_ptr(env.fogColor));
     bool fogOn = env.fogEnd > env.fogStart;
     glUniform2f(p.fog, env.fogStart, fogOn ? 1.0f / (env.fogEnd - env.fogStart) : 0.0f);
-    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(frame.camera.position));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(u.cameraPosition));
+    glUniform1i(p.shadowMap, kShadowUnit);
+    glUniform1f(p.shadowStrength, u.shadowStrength);
+    SetVignette(p.vignette, p.vignetteColor, env, u.size);
+}
+
+void GlesRenderer::DrawSceneBatches(const std::vector<eng::DrawBatch>& batches, bool shadows) {
+    const int vignette = vignette_ ? 1 : 0;
+    for (const eng::DrawBatch& b : batches) {
+        UseSceneProgram(scene_[shadows && b.shadowed ? 1 : 0][vignette]);
+        DrawBatch(b);
+    }
+}
+
+void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit, glm::ivec2 size) {
+    const Environment& env = frame.env;
+    SceneUniforms& u = sceneUniforms_;
+    u.env = &env;
+    u.size = size;
+    u.viewProj = viewProj;
+    u.toward = glm::length(env.lightDirection) > 0.0f ? -glm::normalize(env.lightDirection) : glm::vec3(0, 1, 0);
+    // Depth-range and [-1,1] to [0,1] texture space in one matrix.
+    glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    u.shadowMatrix = fit ? bias * fit->viewProj : glm::mat4(1.0f);
+    u.normalOffset = fit ? fit->texelWorldSize : 0.0f;
+    u.light = env.lightColor * env.lightIntensity;
+    u.cameraPosition = frame.camera.position;
+    u.shadowStrength = glm::clamp(env.shadowStrength, 0.0f, 1.0f);
+    sceneInUse_ = nullptr;
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(p.shadowMap, kShadowUnit);
-    glUniform1f(p.shadowStrength, glm::clamp(env.shadowStrength, 0.0f, 1.0f));
-    SetVignette(p.vignette, p.vignetteColor, env, size);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -245,17 +301,20 @@ void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, 
     // The mirrored view (see camera_math.h) turns outward faces clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    DrawBatches(batcher_.Opaque());
+    DrawSceneBatches(batcher_.Opaque(), fit != nullptr);
 }
 
 void GlesRenderer::SkyPass(const FrameData& frame, const glm::mat4& viewProj, glm::ivec2 size) {
-    sky_.Use();
+    const int vignette = vignette_ ? 1 : 0;
+    sky_[vignette].Use();
+    sceneInUse_ = nullptr;
+    const SkyUniforms& u = skyUniforms_[vignette];
     glm::mat4 inverse = glm::inverse(viewProj);
-    glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(skyCamera_, 1, glm::value_ptr(frame.camera.position));
-    glUniform3fv(skyTop_, 1, glm::value_ptr(frame.env.skyTop));
-    glUniform3fv(skyHorizon_, 1, glm::value_ptr(frame.env.skyHorizon));
-    SetVignette(skyVignette_, skyVignetteColor_, frame.env, size);
+    glUniformMatrix4fv(u.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(u.camera, 1, glm::value_ptr(frame.camera.position));
+    glUniform3fv(u.top, 1, glm::value_ptr(frame.env.skyTop));
+    glUniform3fv(u.horizon, 1, glm::value_ptr(frame.env.skyHorizon));
+    SetVignette(u.vignette, u.vignetteColor, frame.env, size);
     // The triangle sits at the far plane: it only lands where the depth is still clear.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -312,6 +371,8 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     if (frame.env.fogEnd > frame.env.fogStart) input.drawDistance = frame.env.fogEnd;
     input.shadows = shadows;
     input.lightViewProj = fit.viewProj;
+    input.pixelsPerUnit = float(size.y) / (2.0f * std::tan(glm::radians(frame.camera.fovYDegrees) * 0.5f));
+    input.shadowTexel = fit.texelWorldSize;
     batcher_.Build(frame.items, input, meshes_.Bounds());
     stats_.instances = int(batcher_.VisibleCount());
     stats_.shadowCasters = int(batcher_.ShadowCasterCount());
@@ -335,17 +396,18 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // The intensity the vignette uniforms clamp to: at 0 the builds without one draw the same picture.
+    vignette_ = glm::clamp(frame.env.vignetteIntensity, 0.0f, 1.0f) > 0.0f;
     ScenePass(frame, viewProj, shadows ? &fit : nullptr, size);
     SkyPass(frame, viewProj, size);
     if (!batcher_.Transparent().empty()) {
-        scene_->program.Use();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_FALSE);
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        DrawBatches(batcher_.Transparent());
+        DrawSceneBatches(batcher_.Transparent(), shadows);
     }
     if (!CheckGl("the scene pass")) return false;
     stats_.drawCalls += worldQuads_.Draw(frame, viewProj, size, textures_);

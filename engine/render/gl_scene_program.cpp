@@ -4,10 +4,11 @@
 
 namespace eng {
 
-bool SceneProgram::Build(bool shadows, bool desktopGl, std::string& error) {
-    std::string library = std::string(shadows ? "#define PIPDASH_SHADOWS 1\n" : "") + shaders::kVignetteLibrary;
-    if (!program.Build(shadows ? "scene with shadows" : "scene", shaders::kSceneVertex, shaders::kSceneFragment,
-                       desktopGl, error, library.c_str())) {
+bool SceneProgram::Build(bool shadows, bool withVignette, bool desktopGl, std::string& error) {
+    std::string library = std::string(shadows ? "#define PIPDASH_SHADOWS 1\n" : "") +
+                          (withVignette ? shaders::kVignetteDefine : "") + shaders::kVignetteLibrary;
+    const std::string name = std::string("scene") + (shadows ? " with shadows" : "") + (withVignette ? ", vignette" : "");
+    if (!program.Build(name.c_str(), shaders::kSceneVertex, shaders::kSceneFragment, desktopGl, error, library.c_str())) {
         return false;
     }
     auto u = [&](const char* name) { return program.Uniform(name); };

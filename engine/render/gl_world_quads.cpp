@@ -60,7 +60,9 @@ GlWorldQuadPass::~GlWorldQuadPass() {
 }
 
 bool GlWorldQuadPass::Init(bool desktopGl, std::string& error) {
-    if (!program_.Build("world quads", kWorldQuadVertex, kWorldQuadFragment, desktopGl, error, shaders::kVignetteLibrary))
+    // Text quads cover few pixels: one build, with the vignette.
+    const std::string library = std::string(shaders::kVignetteDefine) + shaders::kVignetteLibrary;
+    if (!program_.Build("world quads", kWorldQuadVertex, kWorldQuadFragment, desktopGl, error, library.c_str()))
         return false;
     viewProj_ = program_.Uniform("uViewProj");
     model_ = program_.Uniform("uModel");

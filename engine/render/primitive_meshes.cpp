@@ -34,4 +34,29 @@ bool MakePrimitive(std::string_view name, MeshData& mesh) {
     return true;
 }
 
+bool MakePrimitiveLevels(std::string_view name, std::vector<MeshLevel>& levels) {
+    MeshData finest;
+    if (!MakePrimitive(name, finest)) return false;
+    levels.clear();
+    levels.push_back({std::move(finest), 0.0f});
+    // Sizes are the bounding sphere's diameter in pixels (texels in the
+    // shadow map). Each switch happens where the coarser level's facets are
+    // still only a few pixels across: the low-poly look stays, the triangles
+    // go. Every coarser level keeps a subset of the finer one's corners.
+    if (name == "Sphere") {
+        levels.push_back({MakeSphere(1), 40.0f});  // 80 faces
+        levels.push_back({MakeSphere(0), 12.0f});  // 20
+    } else if (name == "RoundedBox") {
+        levels.push_back({MakeRoundedBox(glm::vec3(1.0f), 0.1f, 1), 160.0f}); // one facet fewer on each quarter circle
+    } else if (name == "Cylinder") {
+        levels.push_back({MakeCylinder(8), 24.0f});
+    } else if (name == "Cone") {
+        levels.push_back({MakeCone(8), 24.0f});
+    } else if (name == "Capsule") {
+        levels.push_back({MakeCapsule(6, 3, 0.5f, 2.0f), 48.0f});
+        levels.push_back({MakeCapsule(6, 1, 0.5f, 2.0f), 16.0f});
+    }
+    return true;
+}
+
 } // namespace eng

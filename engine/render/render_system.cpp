@@ -59,10 +59,10 @@ glm::ivec2 RenderSystem::DrawableSize() const {
 MeshId RenderSystem::PrimitiveMesh(const std::string& name) {
     auto it = primitives_.find(name);
     if (it != primitives_.end()) return it->second;
-    MeshData data;
+    std::vector<MeshLevel> levels;
     MeshId id = 0;
-    if (MakePrimitive(name, data)) {
-        id = renderer_.CreateMesh(data);
+    if (MakePrimitiveLevels(name, levels)) {
+        id = renderer_.CreateMeshLevels(levels);
     } else {
         // Named once: a scene with a misspelt mesh still plays, without it.
         Log::Warn("MeshRenderer: unknown mesh \"" + name + "\"");

@@ -19,6 +19,7 @@ struct RenderStats {
     int instances = 0;      // 3D items drawn in the camera passes
     int shadowCasters = 0;  // 3D items drawn into the shadow map
     int64_t triangles = 0;  // 3D triangles submitted, shadow map included
+    int64_t shadowTriangles = 0; // of those, the shadow map's
     int uiQuads = 0;
 };
 
@@ -34,6 +35,12 @@ public:
 
     // Ids are never 0 and never reused; a mesh without triangles still gets an id (and draws nothing).
     virtual MeshId CreateMesh(const MeshData& mesh) = 0;
+    // A shape with coarser levels for when it is small (frame_data.h); the id
+    // names the whole shape, and destroying it destroys every level. A
+    // renderer that draws no levels makes the finest alone.
+    virtual MeshId CreateMeshLevels(const std::vector<MeshLevel>& levels) {
+        return CreateMesh(levels.empty() ? MeshData{} : levels.front().mesh);
+    }
     virtual void DestroyMesh(MeshId id) = 0;
     // rgba: width * height * 4 bytes, top row first (the order PNG files and text images come in).
     virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;

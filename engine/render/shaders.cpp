@@ -4,9 +4,13 @@ namespace eng::shaders {
 
 // The vignette is applied inside the scene and sky shaders rather than as a
 // pass of its own: multiplying is linear, so it survives the blending of
-// transparent items unchanged, and it saves a full-screen pass.
+// transparent items unchanged, and it saves a full-screen pass. Programs are
+// built with and without PIPDASH_VIGNETTE: a software rasteriser runs the
+// pow() of every pixel even behind a branch that skips it, so a frame without
+// a vignette takes the build that has none.
 const char* const kVignetteLibrary = R"(
 precision highp float;
+#ifdef PIPDASH_VIGNETTE
 uniform vec4 uVignette;      // intensity * 3, smoothness * 5, 1 / width, 1 / height
 uniform vec3 uVignetteColor;
 vec3 Vignette(vec3 color) {
@@ -15,7 +19,12 @@ vec3 Vignette(vec3 color) {
     float v = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), uVignette.y);
     return color * mix(uVignetteColor, vec3(1.0), v);
 }
+#else
+vec3 Vignette(vec3 color) { return color; }
+#endif
 )";
+
+const char* const kVignetteDefine = "#define PIPDASH_VIGNETTE 1\n";
 
 // What every instanced draw reads per instance: the model matrix by columns,
 // at the locations of the instance buffer's layout (Attribute in shaders.h,

@@ -18,6 +18,8 @@ enum Attribute : unsigned {
 
 // Functions shared by fragment shaders; passed to GlProgram::Build as a library.
 extern const char* const kVignetteLibrary;
+// Goes before kVignetteLibrary in the builds that draw a vignette.
+extern const char* const kVignetteDefine;
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 extern const char* const kDepthVertex;

@@ -144,6 +144,97 @@ TEST(DrawBatcher, ShadowCastersAreTheOpaqueItemsThatCastInsideTheLightBox) {
     EXPECT_EQ(zs, (std::set<float>{10, -10}));
 }
 
+// Mesh 1 with two coarser levels (2 below 40 pixels, 3 below 12), as the
+// primitives chain theirs, and mesh 4 standing alone.
+std::vector<MeshBounds> LevelledBounds() {
+    std::vector<MeshBounds> b = UnitBounds(4);
+    for (auto& m : b) m.radius = m.radius < 0.0f ? m.radius : 0.5f;
+    b[1].coarser = 2;
+    b[1].coarserBelow = 40.0f;
+    b[2].coarser = 3;
+    b[2].coarserBelow = 12.0f;
+    return b;
+}
+
+TEST(DrawBatcher, SmallItemsDrawCoarserLevelsAndCastersTooSmallToSeeCastNothing) {
+    BatchInput in = LookAlongZ(true);
+    in.pixelsPerUnit = 800.0f; // a unit-wide item 20 m away spans 40 pixels
+    in.shadowTexel = 0.05f;    // 20 texels a metre
+    struct Case {
+        glm::vec3 at;
+        float scale;
+        MeshId mesh;
+        MeshId view;   // 0: out of view
+        MeshId shadow; // 0: casts nothing
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, 1.0f, 1, 1, 2},     // 80 px: the finest; 20 texels: below 40, the middle level
+        {{0, 0, 19}, 1.0f, 1, 1, 2},     // just above 40 px
+        {{0, 0, 21}, 1.0f, 1, 2, 2},     // just below
+        {{0, 0, 90}, 1.0f, 1, 3, 2},     // 8.9 px: the coarsest
+        {{0, 0, 90}, 4.0f, 1, 2, 1},     // four times the size: 35.6 px; 80 texels
+        {{0, 0, 0.2f}, 1.0f, 1, 1, 2},   // the camera inside its bounds: the finest
+        {{0, 0, 200}, 1.0f, 4, 4, 4},    // a mesh without levels is always itself
+        {{0, 0, 10}, 0.11f, 1, 3, 3},    // 8.8 px; 2.2 texels: still casts, coarsest
+        {{0, 0, 10}, 0.09f, 1, 3, 0},    // 1.8 texels: its shadow would be a smudge, it casts none
+        {{0, 0, -30}, 1.0f, 1, 0, 2},    // behind the camera: only its shadow, by its size in the map
+    };
+    DrawBatcher b;
+    auto bounds = LevelledBounds();
+    for (const Case& c : cases) {
+        std::vector<DrawItem> items = {Item(c.mesh, c.at)};
+        items[0].model = glm::scale(items[0].model, glm::vec3(c.scale));
+        b.Build(items, in, bounds);
+        SCOPED_TRACE(testing::Message() << "at z " << c.at.z << " scale " << c.scale);
+        ASSERT_EQ(b.Opaque().size(), c.view ? 1u : 0u);
+        if (c.view) EXPECT_EQ(b.Opaque()[0].mesh, c.view);
+        ASSERT_EQ(b.Shadow().size(), c.shadow ? 1u : 0u);
+        if (c.shadow) EXPECT_EQ(b.Shadow()[0].mesh, c.shadow);
+    }
+    // Without the sizes every item draws its own mesh.
+    std::vector<DrawItem> far = {Item(1, {0, 0, 90})};
+    b.Build(far, LookAlongZ(true), bounds);
+    EXPECT_EQ(b.Opaque()[0].mesh, 1u);
+    EXPECT_EQ(b.Shadow()[0].mesh, 1u);
+}
+
+TEST(DrawBatcher, OnlyLitItemsInTheLightBoxLookUpShadowsAndTheyDrawFirstNearestMeshFirst) {
+    BatchInput in = LookAlongZ(true);
+    in.lightViewProj = glm::ortho(-20.0f, 20.0f, -20.0f, 20.0f, -20.0f, 20.0f);
+    in.shadowTexel = 0.05f;
+    std::vector<DrawItem> items = {
+        Item(2, {0, 0, 15}),  // in the box
+        Item(2, {0, 0, 40}),  // beyond it
+        Item(1, {0, 0, 8}),   // in the box, nearer
+        Item(3, {0, 0, 60}),  // beyond it
+        Item(3, {0, 0, 10}),  // in the box but unlit
+        Item(1, {0, 0, 20.4f}), // its centre past the box, its sphere reaching in
+    };
+    items[4].material.lit = false;
+    DrawBatcher b;
+    auto bounds = UnitBounds(3);
+    b.Build(items, in, bounds);
+    struct Drawn {
+        MeshId mesh;
+        bool shadowed;
+        uint32_t count;
+    };
+    std::vector<Drawn> drawn;
+    for (const DrawBatch& d : b.Opaque()) drawn.push_back({d.mesh, d.shadowed, d.instanceCount});
+    // Lit and in the box: mesh 1 (nearest at 8), then mesh 2; then the rest,
+    // mesh 3 (the unlit one at 10 and the far one share a draw), then mesh 2.
+    const std::vector<Drawn> expected = {{1, true, 2}, {2, true, 1}, {3, false, 2}, {2, false, 1}};
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].mesh, expected[i].mesh) << i;
+        EXPECT_EQ(drawn[i].shadowed, expected[i].shadowed) << i;
+        EXPECT_EQ(drawn[i].count, expected[i].count) << i;
+    }
+    // Without shadows nothing looks them up.
+    b.Build(items, LookAlongZ(false), bounds);
+    for (const DrawBatch& d : b.Opaque()) EXPECT_FALSE(d.shadowed);
+}
+
 TEST(DrawBatcher, ScaledItemsAreCulledByTheirScaledBounds) {
     // A unit mesh scaled 50 times, centred well off to the side, still reaches into view.
     std::vector<DrawItem> items = {Item(1, {60, 0, 40})};

@@ -129,7 +129,31 @@ TEST_F(SceneTest, ThousandsOfRepeatedMeshesTakeFewDrawCalls) {
     KeepShot(pixels_, width_, height_, "crowd");
     const RenderStats& s = renderer_->Stats();
     EXPECT_GT(s.instances, 500);
-    EXPECT_LE(s.drawCalls, 150);
+    // 33 meshes with the fixture's three: at most two draws each in the view
+    // (the far rows need no shadow lookups and take the build without), one
+    // each in the shadow map, one for every run of see-through neighbours
+    // (60 of them), the sky.
+    const int distinct = 33;
+    EXPECT_LE(s.drawCalls, distinct * 2 + distinct + 60 + 1);
+}
+
+TEST_F(SceneTest, ASphereFarAwayDrawsItsCoarseLevelAndGoesWithItsLevels) {
+    frame_.env.shadows = false;
+    const MeshId ball = renderer_->CreateMeshLevels({{MakeSphere(2, 0.5f), 0.0f}, {MakeSphere(0, 0.5f), 40.0f}});
+    struct Case {
+        float z;
+        int64_t triangles;
+    };
+    // 17 m from the camera it spans about 50 pixels of the 960, 69 m away about 12.
+    for (Case c : {Case{8.0f, 320}, Case{60.0f, 20}}) {
+        frame_.items = {Item(ball, {0, 4, c.z}, {1, 1, 1, 1})};
+        Draw(frame_);
+        EXPECT_EQ(renderer_->Stats().triangles, c.triangles) << "at " << c.z << " m";
+    }
+    renderer_->DestroyMesh(ball);
+    Draw(frame_);
+    EXPECT_EQ(renderer_->Stats().triangles, 0);
+    EXPECT_TRUE(renderer_->Ok()) << renderer_->Error();
 }
 
 TEST_F(SceneTest, OutwardFacesAreTheOnesDrawn) {

@@ -1,4 +1,5 @@
 #include "engine/render/mesh_gen.h"
+#include "engine/render/primitive_meshes.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -143,6 +145,37 @@ TEST(MeshGen, AppendKeepsFacesOutwardUnderMirroringTransforms) {
         EXPECT_GT(glm::dot(n, (a + b + c) / 3.0f - center), 0.0f) << "triangle " << t / 3;
         EXPECT_GT(glm::dot(merged.normals[merged.indices[t]], glm::normalize(n)), 0.999f);
     }
+}
+
+// A coarse stand-in that reached outside the finer shape would shadow the
+// finer surface drawn in the view; one with as many faces would save nothing.
+TEST(PrimitiveLevels, CoarserLevelsHaveFewerFacesAndTheirCornersAmongTheFinerOnes) {
+    for (const char* name : {"Sphere", "RoundedBox", "Cylinder", "Cone", "Capsule"}) {
+        SCOPED_TRACE(name);
+        std::vector<MeshLevel> levels;
+        ASSERT_TRUE(MakePrimitiveLevels(name, levels));
+        ASSERT_GE(levels.size(), 2u);
+        MeshData finest;
+        ASSERT_TRUE(MakePrimitive(name, finest));
+        EXPECT_EQ(levels[0].mesh.positions, finest.positions); // the finest is the shape MakePrimitive makes
+        for (size_t i = 1; i < levels.size(); ++i) {
+            const MeshData& fine = levels[i - 1].mesh;
+            const MeshData& coarse = levels[i].mesh;
+            EXPECT_LT(coarse.indices.size(), fine.indices.size()) << "level " << i;
+            EXPECT_GT(levels[i].below, 0.0f);
+            if (i > 1) EXPECT_LT(levels[i].below, levels[i - 1].below) << "level " << i;
+            std::set<Key> corners;
+            for (const glm::vec3& p : fine.positions) corners.insert(Weld(p));
+            for (const glm::vec3& p : coarse.positions)
+                EXPECT_TRUE(corners.count(Weld(p))) << "level " << i << " corner " << p.x << " " << p.y << " " << p.z;
+        }
+    }
+    // Flat shapes have nothing to drop; unknown names make nothing.
+    std::vector<MeshLevel> levels;
+    ASSERT_TRUE(MakePrimitiveLevels("Box", levels));
+    EXPECT_EQ(levels.size(), 1u);
+    EXPECT_FALSE(MakePrimitiveLevels("Teapot", levels));
+    EXPECT_EQ(levels.size(), 1u);
 }
 
 } // namespace
