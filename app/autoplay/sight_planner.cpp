@@ -44,6 +44,10 @@ constexpr float kWayHeight = 4.0f;
 constexpr float kBodyLow = 0.45f;
 constexpr float kBodyHigh = 1.7f;
 
+// Things across the way this close behind the first of them shut it
+// together (a pair of gates side by side, a bridge's deck and its arm).
+constexpr float kSameBarrierLength = 2.5f;
+
 enum class Kind { Hazard, Burn, Reward, Key, Blocker };
 
 // Colours within this many degrees of hue read as the same colour (the
@@ -101,6 +105,8 @@ bool KnownByLook(const eng::SeenObject& o, Kind& kind, uint64_t& group) {
     }
     return false;
 }
+
+bool IsColoured(const glm::vec3& c) { return HueSaturation(c).y >= kLeastSaturation; }
 
 float MoveCost(int slice, int lanes) {
     return kMovePenalty * (1.0f + kLateMoveGrowth * static_cast<float>(slice)) * static_cast<float>(std::abs(lanes));
@@ -232,7 +238,11 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
         std::vector<glm::vec3> colours;
     };
     std::unordered_map<uint64_t, Thing> things;
-    std::vector<glm::vec3> blockerColours;
+    struct Blocker {
+        float along;
+        glm::vec3 colour;
+    };
+    std::vector<Blocker> blockers;
     for (const eng::SeenObject& o : view.objects) {
         bool known = false;
         Kind kind = KindOfTag(o.thingTag, known);
@@ -264,7 +274,17 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
             acrossTheWay = along > 0.0f && along < kSliceLength * kSlices && std::fabs(across) < kWayHalfWidth &&
                            o.center.y - runner.feet.y < kWayHeight;
         }
-        if (kind == Kind::Hazard || raised || acrossTheWay) blockerColours.push_back(glm::vec3(o.color));
+        if (kind == Kind::Hazard || raised || acrossTheWay) {
+            // Only what stands up into the runner's way and is plainly
+            // coloured can be what a button works: a pit's walls below the
+            // floor are as coloured as a button, and shut nothing.
+            const float half = std::fabs(o.halfAxes[0].y) + std::fabs(o.halfAxes[1].y) + std::fabs(o.halfAxes[2].y);
+            float along = 0.0f, across = 0.0f;
+            slicePlace(o.center, along, across);
+            if (o.center.y + half - runner.feet.y > kBodyLow && std::fabs(across) < kWayHalfWidth &&
+                o.center.y - runner.feet.y < kWayHeight && IsColoured(glm::vec3(o.color)))
+                blockers.push_back({along, glm::vec3(o.color)});
+        }
         if (!known) continue;
         Thing& t = things.try_emplace(group, Thing{kind, {}, {}}).first->second;
         t.colours.push_back(glm::vec3(o.color));
@@ -283,10 +303,17 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
     const float halfWidth = kBodyHalfWidth + kClearance;
     for (auto& [id, t] : things) {
         if (t.kind == Kind::Key) {
-            // Worth the detour only when its colour is the colour of what shuts the way.
+            // Worth the detour only when its colour is the colour of what
+            // shuts the way next beyond it: a button works the bridge or gate
+            // it stands before, not one further on that has buttons of its own.
+            float first = std::numeric_limits<float>::max();
+            for (const Blocker& b : blockers)
+                if (b.along > t.fp.aMax) first = std::min(first, b.along);
             bool opens = false;
-            for (const glm::vec3& c : t.colours)
-                for (const glm::vec3& b : blockerColours) opens = opens || SameColour(c, b);
+            for (const Blocker& b : blockers) {
+                if (b.along < first || b.along > first + kSameBarrierLength) continue;
+                for (const glm::vec3& c : t.colours) opens = opens || SameColour(c, b.colour);
+            }
             if (!opens) continue;
         }
         const int k0 = std::max(0, static_cast<int>(std::ceil((t.fp.aMin - halfWidth) / kSliceLength - 0.5f)));
