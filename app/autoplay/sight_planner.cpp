@@ -163,20 +163,42 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
     bases_.assign(static_cast<size_t>(kSlices), runner.feet);
     dirs_.assign(static_cast<size_t>(kSlices), ahead);
     std::vector<uint8_t> row(static_cast<size_t>(lanes));
-    std::vector<const FloorBox*> near;
+    // A row's lanes cross each box along one straight line, so the lanes on
+    // a box are one run: its ends come from the box's three slabs, and only
+    // the lanes at the ends are tested point by point (a lane exactly on an
+    // edge must read as it always has).
     auto floorRow = [&](const glm::vec3& base, const glm::vec3& dir) {
         const glm::vec3 side = RightOf(dir);
-        near.clear();
-        for (const FloorBox& f : floors_)
-            if (glm::distance(f.centre, base) < f.radius + rowReach) near.push_back(&f);
-        for (int j = 0; j < lanes; ++j) {
-            const glm::vec3 p = base + side * laneX(j) - glm::vec3(0, 0.1f, 0);
-            row[static_cast<size_t>(j)] = 0;
-            for (const FloorBox* f : near)
-                if (f->Contains(p)) {
-                    row[static_cast<size_t>(j)] = 1;
-                    break;
+        std::fill(row.begin(), row.end(), uint8_t{0});
+        auto lanePoint = [&](int j) { return base + side * laneX(j) - glm::vec3(0, 0.1f, 0); };
+        const glm::vec3 q = base - glm::vec3(0, 0.1f, 0);
+        for (const FloorBox& f : floors_) {
+            if (glm::distance(f.centre, base) >= f.radius + rowReach) continue;
+            float lo = -std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::max();
+            bool none = false;
+            for (int i = 0; i < 3 && !none; ++i) {
+                const float e = glm::dot(q - f.centre, f.axis[i]), g = glm::dot(side, f.axis[i]);
+                if (std::fabs(g) < 1e-6f) {
+                    none = std::fabs(e) > f.half[i] + 1e-4f;
+                    continue;
                 }
+                float a = (-f.half[i] - e) / g, b = (f.half[i] - e) / g;
+                if (a > b) std::swap(a, b);
+                lo = std::max(lo, a);
+                hi = std::min(hi, b);
+                none = lo > hi;
+            }
+            if (none) continue;
+            const float jLo = std::max(lo / kLaneStep + static_cast<float>(kHalfLanes), -1.0f);
+            const float jHi = std::min(hi / kLaneStep + static_cast<float>(kHalfLanes), static_cast<float>(lanes));
+            const int first = std::max(0, static_cast<int>(std::ceil(jLo)) - 1);
+            const int last = std::min(lanes - 1, static_cast<int>(std::floor(jHi)) + 1);
+            for (int j = first; j <= last; ++j) {
+                uint8_t& cell = row[static_cast<size_t>(j)];
+                if (cell) continue;
+                const bool inner = j > first + 1 && j < last - 1;
+                cell = inner || f.Contains(lanePoint(j)) ? 1 : 0;
+            }
         }
     };
     // The middle of the run of floor lanes nearest lane `near`, and its width.
@@ -217,16 +239,16 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
             if (!row[static_cast<size_t>(j)]) value_[k * lanes + j] += kFatal;
     }
     // Where a point lies in the slices' terms: distance along them and offset across.
+    // The slice whose line across passes nearest: the slices run on one
+    // after another, so the distance falls to its least and rises again;
+    // it is looked for from where a straight run would put the point.
+    auto sliceGap = [&](const glm::vec3& p, int i) { return std::fabs(glm::dot(p - bases_[i], dirs_[i])); };
     auto slicePlace = [&](const glm::vec3& p, float& along, float& across) {
-        int k = 0;
-        float bestAbs = std::numeric_limits<float>::max();
-        for (int i = 0; i < kSlices; ++i) {
-            const float a = glm::dot(p - bases_[i], dirs_[i]);
-            if (std::fabs(a) < bestAbs) {
-                bestAbs = std::fabs(a);
-                k = i;
-            }
-        }
+        const float guess = glm::dot(p - bases_[0], dirs_[0]) / kSliceLength;
+        int k = std::clamp(static_cast<int>(std::lround(std::clamp(guess, -1.0f, float(kSlices)))), 0, kSlices - 1);
+        float bestAbs = sliceGap(p, k);
+        while (k > 0 && sliceGap(p, k - 1) <= bestAbs) bestAbs = sliceGap(p, --k);
+        while (k < kSlices - 1 && sliceGap(p, k + 1) < bestAbs) bestAbs = sliceGap(p, ++k);
         along = kSliceLength * k + glm::dot(p - bases_[k], dirs_[k]);
         across = glm::dot(p - bases_[k], RightOf(dirs_[k]));
     };

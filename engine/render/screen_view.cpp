@@ -155,20 +155,32 @@ void SeeObjects(World& world, ScreenView& out) {
                 break;
             }
         if (outside) continue;
+        // The projection is linear before its divide: the centre and the
+        // three half-axes are carried through the matrix once, and each
+        // corner is their sum (four products a box, not eight).
+        const glm::vec4 clipCentre = out.viewProjection * glm::vec4(seen.center, 1.0f);
+        glm::vec4 clipAxis[3];
+        float depthAxis[3];
+        for (int i = 0; i < 3; ++i) {
+            clipAxis[i] = out.viewProjection * glm::vec4(seen.halfAxes[i], 0.0f);
+            depthAxis[i] = glm::dot(seen.halfAxes[i], fwd);
+        }
+        const glm::vec2 half(out.size);
         ScreenRect rect{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(-std::numeric_limits<float>::max())};
         int inFront = 0;
         float nearest = std::numeric_limits<float>::max();
         for (int sx = -1; sx <= 1; sx += 2)
             for (int sy = -1; sy <= 1; sy += 2)
                 for (int sz = -1; sz <= 1; sz += 2) {
-                    const glm::vec3 corner = seen.center + seen.halfAxes[0] * float(sx) + seen.halfAxes[1] * float(sy) +
-                                             seen.halfAxes[2] * float(sz);
-                    const glm::vec3 p = out.Project(corner);
-                    nearest = std::min(nearest, p.z);
-                    if (p.z <= cam.nearPlane) continue;
+                    const float depth = seen.depth + depthAxis[0] * float(sx) + depthAxis[1] * float(sy) + depthAxis[2] * float(sz);
+                    nearest = std::min(nearest, depth);
+                    if (depth <= cam.nearPlane) continue;
+                    const glm::vec4 clip = clipCentre + clipAxis[0] * float(sx) + clipAxis[1] * float(sy) + clipAxis[2] * float(sz);
+                    if (clip.w <= 0.0f) continue;
+                    const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * half;
                     ++inFront;
-                    rect.min = glm::min(rect.min, glm::vec2(p));
-                    rect.max = glm::max(rect.max, glm::vec2(p));
+                    rect.min = glm::min(rect.min, p);
+                    rect.max = glm::max(rect.max, p);
                 }
         if (inFront == 0 || nearest > cam.farPlane) continue;
         // Corners behind the camera project nowhere: a box reaching behind it
