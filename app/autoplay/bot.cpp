@@ -242,8 +242,11 @@ void Bot::Steer(const eng::ScreenView& view, float dt) {
         const float forward = glm::dot(moved, ahead) / dt;
         speed_ += (std::clamp(forward, 0.0f, 40.0f) - speed_) * 0.1f;
         // What the last step of the finger did to the runner: the drag's
-        // response, learned as a player learns it.
-        if (std::fabs(lastMovePixels_) >= kLeastStepPixels) {
+        // response, learned as a player learns it. Not while the tiles are
+        // up: the runner does not swerve then, and the creep's slight drift
+        // under the puzzle camera would teach a response many times too
+        // weak (the finger then flies across the screen once the run resumes).
+        if (phase_ == Phase::Run && std::fabs(lastMovePixels_) >= kLeastStepPixels) {
             const float sample = glm::dot(moved, right) / lastMovePixels_;
             if (sample > 0.002f && sample < 0.2f) unitsPerPixel_ += (sample - unitsPerPixel_) * 0.2f;
         }
