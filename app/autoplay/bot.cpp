@@ -160,8 +160,9 @@ void Bot::PlayDominos(const eng::ScreenView& view, float dt) {
     }
     // The chain is read whenever it is in view and remembered while it is
     // not (the runner creeps on over it while the player thinks).
-    if (std::optional<RunnerSighting> runner = SeeRunner(view))
-        if (std::optional<int> end = ReadChainEnd(view, runner->feet, AheadOf(view))) chainEnd_ = *end;
+    if (looked_)
+        if (std::optional<RunnerSighting> runner = SeeRunner(view))
+            if (std::optional<int> end = ReadChainEnd(view, runner->feet, AheadOf(view))) chainEnd_ = *end;
     // While it reads the tiles the runner runs on: the finger keeps
     // steering, and leaves the track only for the tap on a tile.
     if (now_ < tileDecideAt_ || pendingTap_ || tiles.empty()) {
@@ -259,13 +260,19 @@ void Bot::Steer(const eng::ScreenView& view, float dt) {
     // A player aims where the runner will be once the finger has acted: a
     // reaction time on, and a slice more.
     const int lead = 1 + static_cast<int>(std::lround(s.reactionSeconds * speed_ / SightPlanner::kSliceLength));
-    // It plans with the fastest its finger goes: in a hurry it moves faster.
-    const SteerTarget plan = planner_.Plan(view, *runner, ahead, speed_, s.dragPixelsPerSecondMax * unitsPerPixel_, lead);
-    if (!plan.valid) return;
-    // The aim settles over a reaction time: two near-equal lines that the
-    // plan swaps between frame by frame do not pull the finger to and fro.
-    const float settle = std::clamp(dt / std::max(std::max(0.25f * s.reactionSeconds, kLeastSettleSeconds), dt), 0.0f, 1.0f);
-    aim_ = aim_ ? glm::mix(*aim_, plan.aim, settle) : plan.aim;
+    sinceLook_ += dt;
+    if (looked_) {
+        // It plans with the fastest its finger goes: in a hurry it moves faster.
+        const SteerTarget plan = planner_.Plan(view, *runner, ahead, speed_, s.dragPixelsPerSecondMax * unitsPerPixel_, lead);
+        if (!plan.valid) return;
+        // The aim settles over a reaction time: two near-equal lines that
+        // the plan swaps between look by look do not pull the finger to and fro.
+        const float settle = std::clamp(
+            sinceLook_ / std::max(std::max(0.25f * s.reactionSeconds, kLeastSettleSeconds), sinceLook_), 0.0f, 1.0f);
+        aim_ = aim_ ? glm::mix(*aim_, plan.aim, settle) : plan.aim;
+        sinceLook_ = 0.0f;
+    }
+    if (!aim_) return;
     decisions_.push_back({now_, *aim_});
     // The finger acts on what was seen a reaction time ago.
     while (decisions_.size() > 1 && decisions_[1].at <= now_ - s.reactionSeconds) decisions_.pop_front();
@@ -341,8 +348,12 @@ bool Bot::Chaos(const eng::ScreenView& view) {
     return true;
 }
 
-void Bot::AfterFrame(const eng::ScreenView& view, float realSeconds) {
+void Bot::AfterFrame(const eng::ScreenView& view, float realSeconds, bool looked) {
     now_ += realSeconds;
+    looked_ = looked;
+    // The next look is due a look's length after this one, however long
+    // the frames are (one a frame when frames are longer).
+    if (looked) nextLookAt_ = now_ + kLookSeconds - 1e-4;
     screen_ = glm::vec2(view.size);
     // Away from the window: nothing is seen and nothing is done until back.
     if (unfocusedUntil_ > 0.0) {
