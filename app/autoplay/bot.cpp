@@ -27,6 +27,8 @@ constexpr float kLeastStepPixels = 3.0f;
 constexpr float kHurryUnits = 1.0f;
 // The shortest time over which the aim settles, however quick the player.
 constexpr float kLeastSettleSeconds = 0.1f;
+// Aims this far apart across the track are two lines, not one line refined.
+constexpr float kOtherLineUnits = 0.6f;
 // Seconds between seeing the wheel stop and claiming, so the product is read.
 constexpr float kClaimAfterStopSeconds = 1.0f;
 // Without a readable chain end this long after the tiles came, any tile is tried.
@@ -263,13 +265,17 @@ void Bot::Steer(const eng::ScreenView& view, float dt) {
     sinceLook_ += dt;
     if (looked_) {
         // It plans with the fastest its finger goes: in a hurry it moves faster.
-        const SteerTarget plan = planner_.Plan(view, *runner, ahead, speed_, s.dragPixelsPerSecondMax * unitsPerPixel_, lead);
+        const SteerTarget plan = planner_.Plan(view, *runner, ahead, speed_, s.dragPixelsPerSecondMax * unitsPerPixel_, lead,
+                                               aim_ && s.holdsToLine ? &*aim_ : nullptr);
         if (!plan.valid) return;
         // The aim settles over a reaction time: two near-equal lines that
         // the plan swaps between look by look do not pull the finger to and fro.
         const float settle = std::clamp(
             sinceLook_ / std::max(std::max(0.25f * s.reactionSeconds, kLeastSettleSeconds), sinceLook_), 0.0f, 1.0f);
-        aim_ = aim_ ? glm::mix(*aim_, plan.aim, settle) : plan.aim;
+        // A line that holds to its choice changes it whole: half way between
+        // two lines is neither of them, and may be the block between them.
+        const bool changedLine = aim_ && s.holdsToLine && std::fabs(glm::dot(plan.aim - *aim_, right)) > kOtherLineUnits;
+        aim_ = aim_ && !changedLine ? glm::mix(*aim_, plan.aim, settle) : plan.aim;
         sinceLook_ = 0.0f;
     }
     if (!aim_) return;

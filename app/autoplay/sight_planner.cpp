@@ -24,6 +24,8 @@ constexpr float kMovePenalty = 0.3f;
 constexpr float kLateMoveGrowth = 0.15f;
 constexpr float kDanger = -60.0f;
 constexpr float kDangerFade = 0.6f;
+constexpr float kKeepBonus = 12.0f;
+constexpr float kKeepHalfWidth = 0.3f;
 // Half the width the runner sweeps, and room for a finger that overshoots.
 constexpr float kBodyHalfWidth = 0.4f;
 constexpr float kClearance = 0.1f;
@@ -123,7 +125,7 @@ bool SameColour(const glm::vec3& a, const glm::vec3& b) {
 }
 
 SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting& runner, const glm::vec3& ahead,
-                               float speed, float sideSpeed, int lead) {
+                               float speed, float sideSpeed, int lead, const glm::vec3* keep) {
     SteerTarget target;
     const int lanes = 2 * kHalfLanes + 1;
     auto laneX = [&](int j) { return kLaneStep * static_cast<float>(j - kHalfLanes); };
@@ -363,6 +365,21 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
             float& v = value_[k * lanes + j];
             danger = v <= kFatal * 0.5f ? 1.0f : danger * kDangerFade;
             if (v > kFatal * 0.5f) v += kDanger * danger;
+        }
+    }
+
+    // The line already chosen is worth a little more than one just as good:
+    // with two free lanes either side of a block the plan would otherwise
+    // swap between them look by look, and an aim that settles between the
+    // two runs the runner into the block. A coin or two, or anything fatal
+    // on the kept line, still decides.
+    if (keep) {
+        float along = 0.0f, across = 0.0f;
+        slicePlace(*keep, along, across);
+        const int k = std::clamp(static_cast<int>(std::lround(along / kSliceLength)), 1, kSlices - 1);
+        for (int j = 0; j < lanes; ++j) {
+            float& v = value_[k * lanes + j];
+            if (std::fabs(laneX(j) - across) <= kKeepHalfWidth && v > kFatal * 0.5f) v += kKeepBonus;
         }
     }
 
