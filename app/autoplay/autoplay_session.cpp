@@ -3,6 +3,7 @@
 #include "app/autoplay/bot.h"
 #include "app/autoplay/finite_check.h"
 #include "app/autoplay/player_kind.h"
+#include "app/autoplay/sight.h"
 #include "engine/core/world.h"
 
 namespace pip {
@@ -42,7 +43,10 @@ bool AutoplaySession::AfterFrame(std::string& error) {
         return false;
     }
     if (!bot_ && !options_.checkScreen) return true;
-    eng::SeeScreen(world_, world_.input.screenSize, view_, drawable_);
+    // Between the bot's looks the checks and the bot need only the runner
+    // and the interface, which a view of the runner's things gives exactly.
+    const bool whole = !bot_ || bot_->WillLook(world_.time.unscaledDeltaTime);
+    eng::SeeScreen(world_, world_.input.screenSize, view_, drawable_, whole ? std::string_view{} : kRunnerTag);
     if (options_.checkScreen) {
         std::string breach;
         const bool ok = checks_.Check(world_, view_, breach);
@@ -53,7 +57,7 @@ bool AutoplaySession::AfterFrame(std::string& error) {
             return false;
         }
     }
-    if (bot_) bot_->AfterFrame(view_, world_.time.unscaledDeltaTime);
+    if (bot_) bot_->AfterFrame(view_, world_.time.unscaledDeltaTime, whole);
     return true;
 }
 

@@ -27,6 +27,8 @@ constexpr float kLeastStepPixels = 3.0f;
 constexpr float kHurryUnits = 1.0f;
 // The shortest time over which the aim settles, however quick the player.
 constexpr float kLeastSettleSeconds = 0.1f;
+// Aims this far apart across the track are two lines, not one line refined.
+constexpr float kOtherLineUnits = 0.6f;
 // Seconds between seeing the wheel stop and claiming, so the product is read.
 constexpr float kClaimAfterStopSeconds = 1.0f;
 // Without a readable chain end this long after the tiles came, any tile is tried.
@@ -160,8 +162,9 @@ void Bot::PlayDominos(const eng::ScreenView& view, float dt) {
     }
     // The chain is read whenever it is in view and remembered while it is
     // not (the runner creeps on over it while the player thinks).
-    if (std::optional<RunnerSighting> runner = SeeRunner(view))
-        if (std::optional<int> end = ReadChainEnd(view, runner->feet, AheadOf(view))) chainEnd_ = *end;
+    if (looked_)
+        if (std::optional<RunnerSighting> runner = SeeRunner(view))
+            if (std::optional<int> end = ReadChainEnd(view, runner->feet, AheadOf(view))) chainEnd_ = *end;
     // While it reads the tiles the runner runs on: the finger keeps
     // steering, and leaves the track only for the tap on a tile.
     if (now_ < tileDecideAt_ || pendingTap_ || tiles.empty()) {
@@ -242,8 +245,11 @@ void Bot::Steer(const eng::ScreenView& view, float dt) {
         const float forward = glm::dot(moved, ahead) / dt;
         speed_ += (std::clamp(forward, 0.0f, 40.0f) - speed_) * 0.1f;
         // What the last step of the finger did to the runner: the drag's
-        // response, learned as a player learns it.
-        if (std::fabs(lastMovePixels_) >= kLeastStepPixels) {
+        // response, learned as a player learns it. Not while the tiles are
+        // up: the runner does not swerve then, and the creep's slight drift
+        // under the puzzle camera would teach a response many times too
+        // weak (the finger then flies across the screen once the run resumes).
+        if (phase_ == Phase::Run && std::fabs(lastMovePixels_) >= kLeastStepPixels) {
             const float sample = glm::dot(moved, right) / lastMovePixels_;
             if (sample > 0.002f && sample < 0.2f) unitsPerPixel_ += (sample - unitsPerPixel_) * 0.2f;
         }
@@ -256,13 +262,23 @@ void Bot::Steer(const eng::ScreenView& view, float dt) {
     // A player aims where the runner will be once the finger has acted: a
     // reaction time on, and a slice more.
     const int lead = 1 + static_cast<int>(std::lround(s.reactionSeconds * speed_ / SightPlanner::kSliceLength));
-    // It plans with the fastest its finger goes: in a hurry it moves faster.
-    const SteerTarget plan = planner_.Plan(view, *runner, ahead, speed_, s.dragPixelsPerSecondMax * unitsPerPixel_, lead);
-    if (!plan.valid) return;
-    // The aim settles over a reaction time: two near-equal lines that the
-    // plan swaps between frame by frame do not pull the finger to and fro.
-    const float settle = std::clamp(dt / std::max(std::max(0.25f * s.reactionSeconds, kLeastSettleSeconds), dt), 0.0f, 1.0f);
-    aim_ = aim_ ? glm::mix(*aim_, plan.aim, settle) : plan.aim;
+    sinceLook_ += dt;
+    if (looked_) {
+        // It plans with the fastest its finger goes: in a hurry it moves faster.
+        const SteerTarget plan = planner_.Plan(view, *runner, ahead, speed_, s.dragPixelsPerSecondMax * unitsPerPixel_, lead,
+                                               aim_ && s.holdsToLine ? &*aim_ : nullptr);
+        if (!plan.valid) return;
+        // The aim settles over a reaction time: two near-equal lines that
+        // the plan swaps between look by look do not pull the finger to and fro.
+        const float settle = std::clamp(
+            sinceLook_ / std::max(std::max(0.25f * s.reactionSeconds, kLeastSettleSeconds), sinceLook_), 0.0f, 1.0f);
+        // A line that holds to its choice changes it whole: half way between
+        // two lines is neither of them, and may be the block between them.
+        const bool changedLine = aim_ && s.holdsToLine && std::fabs(glm::dot(plan.aim - *aim_, right)) > kOtherLineUnits;
+        aim_ = aim_ && !changedLine ? glm::mix(*aim_, plan.aim, settle) : plan.aim;
+        sinceLook_ = 0.0f;
+    }
+    if (!aim_) return;
     decisions_.push_back({now_, *aim_});
     // The finger acts on what was seen a reaction time ago.
     while (decisions_.size() > 1 && decisions_[1].at <= now_ - s.reactionSeconds) decisions_.pop_front();
@@ -338,8 +354,12 @@ bool Bot::Chaos(const eng::ScreenView& view) {
     return true;
 }
 
-void Bot::AfterFrame(const eng::ScreenView& view, float realSeconds) {
+void Bot::AfterFrame(const eng::ScreenView& view, float realSeconds, bool looked) {
     now_ += realSeconds;
+    looked_ = looked;
+    // The next look is due a look's length after this one, however long
+    // the frames are (one a frame when frames are longer).
+    if (looked) nextLookAt_ = now_ + kLookSeconds - 1e-4;
     screen_ = glm::vec2(view.size);
     // Away from the window: nothing is seen and nothing is done until back.
     if (unfocusedUntil_ > 0.0) {

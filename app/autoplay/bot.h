@@ -52,9 +52,20 @@ public:
 
     Bot(eng::ScriptedInputBackend& input, BotOptions options);
 
+    // The player takes in the whole frame this often (the track ahead, the
+    // chain); between looks it follows the runner and the interface only,
+    // and acts on what it last took in. Its reaction time is longer than
+    // the gap, so the looks it skips are ones it would not have acted on yet.
+    static constexpr float kLookSeconds = 0.05f;
+
+    // Whether the frame about to be seen, realSeconds long, is one the
+    // player looks at whole (else a view of the runner and the interface will do).
+    bool WillLook(float realSeconds) const { return now_ + realSeconds >= nextLookAt_; }
     // Decides the next frames' input from this frame's view; realSeconds is
-    // the frame's length on the player's own clock.
-    void AfterFrame(const eng::ScreenView& view, float realSeconds);
+    // the frame's length on the player's own clock. looked: the view is
+    // whole (see WillLook); a view of only the runner and the interface
+    // otherwise.
+    void AfterFrame(const eng::ScreenView& view, float realSeconds, bool looked = true);
 
     // Seconds since the runner was last seen in a run (0 while it is in view).
     float runnerUnseenSeconds() const { return unseen_; }
@@ -81,6 +92,9 @@ private:
     eng::Random whims_;
     SightPlanner planner_;
     double now_ = 0.0; // the player's clock
+    double nextLookAt_ = 0.0;
+    bool looked_ = true;      // this frame's view is whole
+    float sinceLook_ = 0.0f;  // seconds since the plan was last made
     Phase phase_ = Phase::None;
     double phaseStart_ = 0.0;
     std::optional<std::pair<double, glm::vec2>> pendingTap_;

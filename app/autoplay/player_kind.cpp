@@ -16,6 +16,7 @@ PlayerStyle StyleOf(PlayerKind kind) {
             s.unfocusedSeconds = 3.0f;
         }
         s.reactionSeconds = 0.4f;
+        s.holdsToLine = true;
         s.tileSecondsMin = 3.0f;
         s.tileSecondsMax = 8.0f;
         s.dragPixelsPerSecondMin = 100.0f;

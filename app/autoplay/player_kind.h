@@ -28,6 +28,10 @@ struct PlayerStyle {
     // Looks one tile further: of the tiles whose first number fits, prefers
     // one that a tile still on the panel can follow. Off: the first that fits.
     bool thinksAhead = true;
+    // Holds to the line it has chosen while another is no better, and
+    // changes it whole: a player who reacts slowly commits to a side of a
+    // block rather than weighing both sides afresh at every look.
+    bool holdsToLine = false;
     // Mid-run: opens the settings panel for this long (0: never), and loses
     // the window's focus for this long (0: never).
     float settingsSeconds = 0.0f;

@@ -15,7 +15,7 @@ std::optional<RunnerSighting> SeeRunner(const eng::ScreenView& view) {
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     int parts = 0;
     for (const eng::SeenObject& o : view.objects) {
-        if (o.thingTag != "Player") continue;
+        if (o.thingTag != kRunnerTag) continue;
         const glm::vec3 reach = glm::abs(o.halfAxes[0]) + glm::abs(o.halfAxes[1]) + glm::abs(o.halfAxes[2]);
         lo = glm::min(lo, o.center - reach);
         hi = glm::max(hi, o.center + reach);

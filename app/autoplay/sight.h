@@ -4,6 +4,7 @@
 // way the camera looks, flattened, as a player takes the screen's up for
 // forward.
 #include <optional>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -13,6 +14,9 @@ struct ScreenView;
 }
 
 namespace pip {
+
+// The tag of the thing whose drawn parts are the runner.
+inline constexpr std::string_view kRunnerTag = "Player";
 
 struct RunnerSighting {
     glm::vec3 centre{0.0f}; // the middle of what is drawn of it

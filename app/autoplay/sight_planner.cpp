@@ -24,6 +24,8 @@ constexpr float kMovePenalty = 0.3f;
 constexpr float kLateMoveGrowth = 0.15f;
 constexpr float kDanger = -60.0f;
 constexpr float kDangerFade = 0.6f;
+constexpr float kKeepBonus = 12.0f;
+constexpr float kKeepHalfWidth = 0.3f;
 // Half the width the runner sweeps, and room for a finger that overshoots.
 constexpr float kBodyHalfWidth = 0.4f;
 constexpr float kClearance = 0.1f;
@@ -43,6 +45,10 @@ constexpr float kWayHeight = 4.0f;
 // stands in it blocks the way; what lies below is stepped over.
 constexpr float kBodyLow = 0.45f;
 constexpr float kBodyHigh = 1.7f;
+
+// Things across the way this close behind the first of them shut it
+// together (a pair of gates side by side, a bridge's deck and its arm).
+constexpr float kSameBarrierLength = 2.5f;
 
 enum class Kind { Hazard, Burn, Reward, Key, Blocker };
 
@@ -102,6 +108,8 @@ bool KnownByLook(const eng::SeenObject& o, Kind& kind, uint64_t& group) {
     return false;
 }
 
+bool IsColoured(const glm::vec3& c) { return HueSaturation(c).y >= kLeastSaturation; }
+
 float MoveCost(int slice, int lanes) {
     return kMovePenalty * (1.0f + kLateMoveGrowth * static_cast<float>(slice)) * static_cast<float>(std::abs(lanes));
 }
@@ -117,7 +125,7 @@ bool SameColour(const glm::vec3& a, const glm::vec3& b) {
 }
 
 SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting& runner, const glm::vec3& ahead,
-                               float speed, float sideSpeed, int lead) {
+                               float speed, float sideSpeed, int lead, const glm::vec3* keep) {
     SteerTarget target;
     const int lanes = 2 * kHalfLanes + 1;
     auto laneX = [&](int j) { return kLaneStep * static_cast<float>(j - kHalfLanes); };
@@ -157,20 +165,42 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
     bases_.assign(static_cast<size_t>(kSlices), runner.feet);
     dirs_.assign(static_cast<size_t>(kSlices), ahead);
     std::vector<uint8_t> row(static_cast<size_t>(lanes));
-    std::vector<const FloorBox*> near;
+    // A row's lanes cross each box along one straight line, so the lanes on
+    // a box are one run: its ends come from the box's three slabs, and only
+    // the lanes at the ends are tested point by point (a lane exactly on an
+    // edge must read as it always has).
     auto floorRow = [&](const glm::vec3& base, const glm::vec3& dir) {
         const glm::vec3 side = RightOf(dir);
-        near.clear();
-        for (const FloorBox& f : floors_)
-            if (glm::distance(f.centre, base) < f.radius + rowReach) near.push_back(&f);
-        for (int j = 0; j < lanes; ++j) {
-            const glm::vec3 p = base + side * laneX(j) - glm::vec3(0, 0.1f, 0);
-            row[static_cast<size_t>(j)] = 0;
-            for (const FloorBox* f : near)
-                if (f->Contains(p)) {
-                    row[static_cast<size_t>(j)] = 1;
-                    break;
+        std::fill(row.begin(), row.end(), uint8_t{0});
+        auto lanePoint = [&](int j) { return base + side * laneX(j) - glm::vec3(0, 0.1f, 0); };
+        const glm::vec3 q = base - glm::vec3(0, 0.1f, 0);
+        for (const FloorBox& f : floors_) {
+            if (glm::distance(f.centre, base) >= f.radius + rowReach) continue;
+            float lo = -std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::max();
+            bool none = false;
+            for (int i = 0; i < 3 && !none; ++i) {
+                const float e = glm::dot(q - f.centre, f.axis[i]), g = glm::dot(side, f.axis[i]);
+                if (std::fabs(g) < 1e-6f) {
+                    none = std::fabs(e) > f.half[i] + 1e-4f;
+                    continue;
                 }
+                float a = (-f.half[i] - e) / g, b = (f.half[i] - e) / g;
+                if (a > b) std::swap(a, b);
+                lo = std::max(lo, a);
+                hi = std::min(hi, b);
+                none = lo > hi;
+            }
+            if (none) continue;
+            const float jLo = std::max(lo / kLaneStep + static_cast<float>(kHalfLanes), -1.0f);
+            const float jHi = std::min(hi / kLaneStep + static_cast<float>(kHalfLanes), static_cast<float>(lanes));
+            const int first = std::max(0, static_cast<int>(std::ceil(jLo)) - 1);
+            const int last = std::min(lanes - 1, static_cast<int>(std::floor(jHi)) + 1);
+            for (int j = first; j <= last; ++j) {
+                uint8_t& cell = row[static_cast<size_t>(j)];
+                if (cell) continue;
+                const bool inner = j > first + 1 && j < last - 1;
+                cell = inner || f.Contains(lanePoint(j)) ? 1 : 0;
+            }
         }
     };
     // The middle of the run of floor lanes nearest lane `near`, and its width.
@@ -211,16 +241,16 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
             if (!row[static_cast<size_t>(j)]) value_[k * lanes + j] += kFatal;
     }
     // Where a point lies in the slices' terms: distance along them and offset across.
+    // The slice whose line across passes nearest: the slices run on one
+    // after another, so the distance falls to its least and rises again;
+    // it is looked for from where a straight run would put the point.
+    auto sliceGap = [&](const glm::vec3& p, int i) { return std::fabs(glm::dot(p - bases_[i], dirs_[i])); };
     auto slicePlace = [&](const glm::vec3& p, float& along, float& across) {
-        int k = 0;
-        float bestAbs = std::numeric_limits<float>::max();
-        for (int i = 0; i < kSlices; ++i) {
-            const float a = glm::dot(p - bases_[i], dirs_[i]);
-            if (std::fabs(a) < bestAbs) {
-                bestAbs = std::fabs(a);
-                k = i;
-            }
-        }
+        const float guess = glm::dot(p - bases_[0], dirs_[0]) / kSliceLength;
+        int k = std::clamp(static_cast<int>(std::lround(std::clamp(guess, -1.0f, float(kSlices)))), 0, kSlices - 1);
+        float bestAbs = sliceGap(p, k);
+        while (k > 0 && sliceGap(p, k - 1) <= bestAbs) bestAbs = sliceGap(p, --k);
+        while (k < kSlices - 1 && sliceGap(p, k + 1) < bestAbs) bestAbs = sliceGap(p, ++k);
         along = kSliceLength * k + glm::dot(p - bases_[k], dirs_[k]);
         across = glm::dot(p - bases_[k], RightOf(dirs_[k]));
     };
@@ -232,7 +262,11 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
         std::vector<glm::vec3> colours;
     };
     std::unordered_map<uint64_t, Thing> things;
-    std::vector<glm::vec3> blockerColours;
+    struct Blocker {
+        float along;
+        glm::vec3 colour;
+    };
+    std::vector<Blocker> blockers;
     for (const eng::SeenObject& o : view.objects) {
         bool known = false;
         Kind kind = KindOfTag(o.thingTag, known);
@@ -264,7 +298,17 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
             acrossTheWay = along > 0.0f && along < kSliceLength * kSlices && std::fabs(across) < kWayHalfWidth &&
                            o.center.y - runner.feet.y < kWayHeight;
         }
-        if (kind == Kind::Hazard || raised || acrossTheWay) blockerColours.push_back(glm::vec3(o.color));
+        if (kind == Kind::Hazard || raised || acrossTheWay) {
+            // Only what stands up into the runner's way and is plainly
+            // coloured can be what a button works: a pit's walls below the
+            // floor are as coloured as a button, and shut nothing.
+            const float half = std::fabs(o.halfAxes[0].y) + std::fabs(o.halfAxes[1].y) + std::fabs(o.halfAxes[2].y);
+            float along = 0.0f, across = 0.0f;
+            slicePlace(o.center, along, across);
+            if (o.center.y + half - runner.feet.y > kBodyLow && std::fabs(across) < kWayHalfWidth &&
+                o.center.y - runner.feet.y < kWayHeight && IsColoured(glm::vec3(o.color)))
+                blockers.push_back({along, glm::vec3(o.color)});
+        }
         if (!known) continue;
         Thing& t = things.try_emplace(group, Thing{kind, {}, {}}).first->second;
         t.colours.push_back(glm::vec3(o.color));
@@ -283,10 +327,17 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
     const float halfWidth = kBodyHalfWidth + kClearance;
     for (auto& [id, t] : things) {
         if (t.kind == Kind::Key) {
-            // Worth the detour only when its colour is the colour of what shuts the way.
+            // Worth the detour only when its colour is the colour of what
+            // shuts the way next beyond it: a button works the bridge or gate
+            // it stands before, not one further on that has buttons of its own.
+            float first = std::numeric_limits<float>::max();
+            for (const Blocker& b : blockers)
+                if (b.along > t.fp.aMax) first = std::min(first, b.along);
             bool opens = false;
-            for (const glm::vec3& c : t.colours)
-                for (const glm::vec3& b : blockerColours) opens = opens || SameColour(c, b);
+            for (const Blocker& b : blockers) {
+                if (b.along < first || b.along > first + kSameBarrierLength) continue;
+                for (const glm::vec3& c : t.colours) opens = opens || SameColour(c, b.colour);
+            }
             if (!opens) continue;
         }
         const int k0 = std::max(0, static_cast<int>(std::ceil((t.fp.aMin - halfWidth) / kSliceLength - 0.5f)));
@@ -314,6 +365,21 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
             float& v = value_[k * lanes + j];
             danger = v <= kFatal * 0.5f ? 1.0f : danger * kDangerFade;
             if (v > kFatal * 0.5f) v += kDanger * danger;
+        }
+    }
+
+    // The line already chosen is worth a little more than one just as good:
+    // with two free lanes either side of a block the plan would otherwise
+    // swap between them look by look, and an aim that settles between the
+    // two runs the runner into the block. A coin or two, or anything fatal
+    // on the kept line, still decides.
+    if (keep) {
+        float along = 0.0f, across = 0.0f;
+        slicePlace(*keep, along, across);
+        const int k = std::clamp(static_cast<int>(std::lround(along / kSliceLength)), 1, kSlices - 1);
+        for (int j = 0; j < lanes; ++j) {
+            float& v = value_[k * lanes + j];
+            if (std::fabs(laneX(j) - across) <= kKeepHalfWidth && v > kFatal * 0.5f) v += kKeepBonus;
         }
     }
 

@@ -41,9 +41,11 @@ public:
     static constexpr int kHalfLanes = 30;
 
     // speed: the runner's forward speed (units a second); sideSpeed: how fast
-    // the finger can carry it sideways; lead: how many slices on to aim.
+    // the finger can carry it sideways; lead: how many slices on to aim;
+    // keep: the aim chosen before, if any, whose line is held to when
+    // another is no better.
     SteerTarget Plan(const eng::ScreenView& view, const RunnerSighting& runner, const glm::vec3& ahead, float speed,
-                     float sideSpeed, int lead = 1);
+                     float sideSpeed, int lead = 1, const glm::vec3* keep = nullptr);
 
 private:
     struct FloorBox {

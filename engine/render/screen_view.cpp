@@ -81,7 +81,11 @@ uint64_t IdOf(const Object* o) {
 
 glm::vec3 Forward(const CameraView& c) { return c.rotation * glm::vec3(0, 0, 1); }
 
-bool Tagged(const Object& o) { return !o.tag().empty() && o.tag() != "Untagged"; }
+bool Tagged(const Object& o) {
+    constexpr std::string_view kUntagged = "Untagged";
+    const std::string& tag = o.tag();
+    return !tag.empty() && std::string_view(tag) != kUntagged;
+}
 
 ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) { return {glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
 
@@ -122,7 +126,7 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     return planes;
 }
 
-void SeeObjects(World& world, ScreenView& out) {
+void SeeObjects(World& world, ScreenView& out, std::string_view onlyThingTag) {
     const CameraView& cam = out.camera;
     const std::array<glm::vec4, 6> planes = FrustumPlanes(out.viewProjection);
     // The renderer leaves out what lies wholly beyond the fog's end and what is wholly see-through.
@@ -135,40 +139,81 @@ void SeeObjects(World& world, ScreenView& out) {
     }
     const glm::vec3 fwd = Forward(cam);
     const ScreenRect frame{{0.0f, 0.0f}, glm::vec2(out.size)};
-    for (MeshRenderer* r : lists.meshes.Items()) {
+    const std::vector<MeshRenderer*>& meshes = lists.meshes.Items();
+    out.boxes.resize(meshes.size());
+    for (size_t index = 0; index < meshes.size(); ++index) {
+        MeshRenderer* r = meshes[index];
         if (r->material.color.a <= 0.0f) continue;
-        const Bounds& b = MeshBounds(*r);
-        if (!b.valid) continue;
-        const glm::mat4 model = r->transform().localToWorld();
-        SeenObject seen;
-        seen.center = glm::vec3(model * glm::vec4(b.center, 1.0f));
-        for (int i = 0; i < 3; ++i) seen.halfAxes[i] = glm::vec3(model[i]) * b.half[i];
-        seen.depth = glm::dot(seen.center - cam.position, fwd);
+        // The box in the world, worked out again only when the renderer in
+        // this place of the list, its object, its mesh or its transform changed.
+        SeenBoxMemo& box = out.boxes[index];
+        const uint64_t objectId = IdOf(&r->object());
+        const uint64_t stamp = r->transform().changeStamp();
+        const void* asset = r->meshAsset.get();
+        if (box.renderer != r || box.object != objectId || box.stamp != stamp || box.asset != asset || box.mesh != r->mesh) {
+            const Bounds& b = MeshBounds(*r);
+            box.renderer = r;
+            box.object = objectId;
+            box.stamp = stamp;
+            box.asset = asset;
+            box.mesh = r->mesh;
+            box.valid = b.valid;
+            if (b.valid) {
+                const glm::mat4& model = r->transform().localToWorld();
+                box.center = glm::vec3(model * glm::vec4(b.center, 1.0f));
+                for (int i = 0; i < 3; ++i) box.halfAxes[i] = glm::vec3(model[i]) * b.half[i];
+                box.radius = glm::length(box.halfAxes[0]) + glm::length(box.halfAxes[1]) + glm::length(box.halfAxes[2]);
+            }
+        }
+        if (!box.valid) continue;
+        const float boxDepth = glm::dot(box.center - cam.position, fwd);
         // Wholly behind the camera or beyond its far plane: not worth projecting.
-        const float radius = glm::length(seen.halfAxes[0]) + glm::length(seen.halfAxes[1]) + glm::length(seen.halfAxes[2]);
-        if (seen.depth + radius <= cam.nearPlane || seen.depth - radius > cam.farPlane) continue;
-        if (drawDistance > 0.0f && glm::distance(seen.center, cam.position) > drawDistance + radius) continue;
+        const float radius = box.radius;
+        if (boxDepth + radius <= cam.nearPlane || boxDepth - radius > cam.farPlane) continue;
+        if (drawDistance > 0.0f && glm::distance(box.center, cam.position) > drawDistance + radius) continue;
         bool outside = false;
         for (const glm::vec4& plane : planes)
-            if (glm::dot(glm::vec3(plane), seen.center) + plane.w < -radius) {
+            if (glm::dot(glm::vec3(plane), box.center) + plane.w < -radius) {
                 outside = true;
                 break;
             }
         if (outside) continue;
+        const Object& o = r->object();
+        const Object* thing = &o;
+        while (thing && !Tagged(*thing)) thing = thing->parent();
+        if (!thing) thing = &o;
+        const std::string_view thingTag = thing->tag().empty() ? std::string_view("Untagged") : std::string_view(thing->tag());
+        if (!onlyThingTag.empty() && thingTag != onlyThingTag) continue;
+        SeenObject seen;
+        seen.center = box.center;
+        for (int i = 0; i < 3; ++i) seen.halfAxes[i] = box.halfAxes[i];
+        seen.depth = boxDepth;
+        // The projection is linear before its divide: the centre and the
+        // three half-axes are carried through the matrix once, and each
+        // corner is their sum (four products a box, not eight).
+        const glm::vec4 clipCentre = out.viewProjection * glm::vec4(seen.center, 1.0f);
+        glm::vec4 clipAxis[3];
+        float depthAxis[3];
+        for (int i = 0; i < 3; ++i) {
+            clipAxis[i] = out.viewProjection * glm::vec4(seen.halfAxes[i], 0.0f);
+            depthAxis[i] = glm::dot(seen.halfAxes[i], fwd);
+        }
+        const glm::vec2 half(out.size);
         ScreenRect rect{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(-std::numeric_limits<float>::max())};
         int inFront = 0;
         float nearest = std::numeric_limits<float>::max();
         for (int sx = -1; sx <= 1; sx += 2)
             for (int sy = -1; sy <= 1; sy += 2)
                 for (int sz = -1; sz <= 1; sz += 2) {
-                    const glm::vec3 corner = seen.center + seen.halfAxes[0] * float(sx) + seen.halfAxes[1] * float(sy) +
-                                             seen.halfAxes[2] * float(sz);
-                    const glm::vec3 p = out.Project(corner);
-                    nearest = std::min(nearest, p.z);
-                    if (p.z <= cam.nearPlane) continue;
+                    const float depth = seen.depth + depthAxis[0] * float(sx) + depthAxis[1] * float(sy) + depthAxis[2] * float(sz);
+                    nearest = std::min(nearest, depth);
+                    if (depth <= cam.nearPlane) continue;
+                    const glm::vec4 clip = clipCentre + clipAxis[0] * float(sx) + clipAxis[1] * float(sy) + clipAxis[2] * float(sz);
+                    if (clip.w <= 0.0f) continue;
+                    const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * half;
                     ++inFront;
-                    rect.min = glm::min(rect.min, glm::vec2(p));
-                    rect.max = glm::max(rect.max, glm::vec2(p));
+                    rect.min = glm::min(rect.min, p);
+                    rect.max = glm::max(rect.max, p);
                 }
         if (inFront == 0 || nearest > cam.farPlane) continue;
         // Corners behind the camera project nowhere: a box reaching behind it
@@ -177,16 +222,12 @@ void SeeObjects(World& world, ScreenView& out) {
         seen.screen = Intersect(rect, frame);
         if (seen.screen.size().x <= 0.0f || seen.screen.size().y <= 0.0f) continue;
 
-        const Object& o = r->object();
         seen.id = IdOf(&o);
         seen.name = o.name();
         seen.layer = o.layer();
         seen.color = r->material.color;
-        const Object* thing = &o;
-        while (thing && !Tagged(*thing)) thing = thing->parent();
-        if (!thing) thing = &o;
         seen.thing = thing->name();
-        seen.thingTag = thing->tag().empty() ? std::string_view("Untagged") : std::string_view(thing->tag());
+        seen.thingTag = thingTag;
         seen.thingId = IdOf(thing);
         if (const Object* p = o.parent()) {
             seen.parent = p->name();
@@ -317,7 +358,8 @@ const SeenWidget* ScreenView::Text(const std::string& text) const {
     return nullptr;
 }
 
-void SeeScreen(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawableSize) {
+void SeeScreen(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawableSize,
+               std::string_view onlyThingTag) {
     out.size = windowSize;
     out.objects.clear();
     out.widgets.clear();
@@ -325,7 +367,7 @@ void SeeScreen(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 
     else out.camera = CameraView{};
     if (windowSize.x <= 0 || windowSize.y <= 0) return;
     out.viewProjection = ViewProjection(out.camera, float(windowSize.x) / float(windowSize.y));
-    SeeObjects(world, out);
+    SeeObjects(world, out, onlyThingTag);
     SeeWidgets(world, drawableSize.x > 0 && drawableSize.y > 0 ? drawableSize : windowSize, out);
 }
 

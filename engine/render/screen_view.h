@@ -81,12 +81,30 @@ struct SeenWidget {
     glm::vec2 boxSize{0.0f};
 };
 
+// A drawn mesh's box in the world as SeeScreen last worked it out, kept
+// while the mesh and its transform's change stamp stand still (most of a
+// level does, frame after frame).
+struct SeenBoxMemo {
+    const void* renderer = nullptr;
+    uint64_t object = 0;
+    uint64_t stamp = 0;
+    const void* asset = nullptr;
+    std::string mesh;
+    bool valid = false; // the mesh has an extent
+    glm::vec3 center{0.0f};
+    glm::vec3 halfAxes[3]{};
+    float radius = 0.0f;
+};
+
 struct ScreenView {
     glm::ivec2 size{0};       // window pixels
     CameraView camera;
     std::vector<SeenObject> objects;  // nearest first
     std::vector<SeenWidget> widgets;  // back to front, as drawn
     glm::mat4 viewProjection{1.0f};   // the camera's, for the window's aspect (SeeScreen sets it)
+    // SeeScreen's own, one a drawn mesh in the order the world lists them;
+    // a view kept from frame to frame spares it the unchanged boxes.
+    std::vector<SeenBoxMemo> boxes;
 
     // Window pixel and depth ahead of the camera of a world point; depth <= 0
     // for a point behind the camera.
@@ -105,7 +123,12 @@ struct ScreenView {
 // Builds the view of this frame's picture: the live camera's view, the mesh
 // renderers drawn, the interface as the frame's render phase laid it out
 // (UiSystem::Render, drawn or not). drawableSize: the framebuffer's pixels,
-// which texts are measured in (the window's when 0).
-void SeeScreen(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawableSize = {0, 0});
+// which texts are measured in (the window's when 0). onlyThingTag: when not
+// empty, only the drawn objects that belong to a thing of that tag are
+// worked out (a reader following one thing between its looks at the whole
+// frame; those objects are the same as in a whole view); the interface is
+// seen whole either way.
+void SeeScreen(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawableSize = {0, 0},
+               std::string_view onlyThingTag = {});
 
 } // namespace eng

@@ -207,6 +207,50 @@ TEST(SightPlanner, TakesTheButtonTheColourOfTheRaisedBridgeOnly) {
     }
 }
 
+TEST(SightPlanner, TakesOnlyTheButtonOfTheWayShutNextBeyondIt) {
+    // A red drawbridge raised ahead, and further on a blue swing bridge's
+    // post with buttons of its own: the nearer blue button opens nothing here.
+    const glm::vec4 red(1.0f, 0.30f, 0.37f, 1.0f), blue(0.25f, 0.55f, 1.0f, 1.0f);
+    eng::SeenObject bridge = Thing({0, 2.5f, 14}, {3.5f, 0.15f, 2.5f}, "bridgePositioner", kGround);
+    bridge.halfAxes[1] = {0, 0.02f, 0.15f};
+    bridge.halfAxes[2] = {0, 2.5f, 0};
+    bridge.color = red;
+    eng::SeenObject post = Thing({0, 1.6f, 24}, {0.15f, 1.0f, 0.15f}, "Untagged");
+    post.color = blue;
+    // A pit's wall below the floor, as blue as the button, shuts nothing.
+    eng::SeenObject wall = Thing({0, -1.2f, 10}, {3.9f, 0.9f, 0.05f}, "Untagged");
+    wall.color = glm::vec4(0.56f, 0.61f, 0.85f, 1.0f);
+    eng::SeenObject blueButton = Thing({-1.6f, 0.1f, 4.0f}, {0.5f, 0.1f, 0.5f}, "BlueButton");
+    blueButton.color = blue;
+    eng::SeenObject redButton = Thing({2.4f, 0.1f, 4.0f}, {0.5f, 0.1f, 0.5f}, "RedButton");
+    redButton.color = red;
+    eng::ScreenView v;
+    v.objects = {kFloor, bridge, post, wall, blueButton, redButton};
+    RunnerSighting runner;
+    SightPlanner planner;
+    const SteerTarget t = planner.Plan(v, runner, {0, 0, 1}, 6.0f, 8.0f);
+    EXPECT_GT(t.offset, 0.05f) << "the red button, to the right, lowers the red bridge";
+}
+
+TEST(SightPlanner, HoldsToTheSideOfABlockChosenBeforeUntilThatSideIsShut) {
+    const eng::SeenObject block = Thing({0, 0.5f, 6.0f}, {1.0f, 0.5f, 0.5f}, "Hit");
+    RunnerSighting runner;
+    SightPlanner planner;
+    eng::ScreenView v;
+    v.objects = {kFloor, block};
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 kept(1.8f * side, 0.0f, 3.6f);
+        const SteerTarget t = planner.Plan(v, runner, {0, 0, 1}, 6.0f, 8.0f, 6, &kept);
+        EXPECT_GT(t.offset * side, 0.05f) << "kept side " << side;
+        EXPECT_GT(t.aim.x * side, 1.0f) << "kept side " << side;
+    }
+    // The kept side shut further on by a second block: the other side is taken.
+    v.objects.push_back(Thing({-2.2f, 0.5f, 7.0f}, {1.4f, 0.5f, 0.5f}, "Hit"));
+    const glm::vec3 left(-1.8f, 0.0f, 3.6f);
+    const SteerTarget t = planner.Plan(v, runner, {0, 0, 1}, 6.0f, 8.0f, 6, &left);
+    EXPECT_GT(t.offset, 0.05f);
+}
+
 // The bot's side of a frame: the view it is shown, and the events it queued.
 std::vector<eng::PointerEvent> Queued(eng::ScriptedInputBackend& input) {
     eng::InputState state;

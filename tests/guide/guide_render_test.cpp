@@ -257,7 +257,12 @@ TEST_F(GuideTest, AfterATurnTheRunnerIsInTheMiddleWithTheTrackAhead) {
     ExpectRunnerSeen();
     const eng::Object* rig = run_.Path("Runner");
     ASSERT_NE(rig, nullptr);
-    const glm::vec2 at = Project(rig->transform().position());
+    // The runner itself, wherever it has swerved to (a button at the
+    // track's side): the rig is the middle of the track, which the camera
+    // following the runner may show off centre.
+    const eng::Object* player = run_.Path("Runner/Player");
+    ASSERT_NE(player, nullptr);
+    const glm::vec2 at = Project(player->transform().position());
     EXPECT_GT(at.x, GuideRun::kWidth * 0.3f);
     EXPECT_LT(at.x, GuideRun::kWidth * 0.7f);
     EXPECT_GT(at.y, GuideRun::kHeight * 0.3f);

@@ -149,5 +149,53 @@ TEST_F(ScreenViewTest, ListsTheInterfaceAsDrawnWithTextsThatDoNotFitItsBox) {
     EXPECT_GT(cut->textSize.x, cut->boxSize.x);
 }
 
+TEST_F(ScreenViewTest, AViewKeptFromFrameToFrameFollowsWhatMovedAndCanSeeOneThingAlone) {
+    Object* runner = world_.CreateObject("Runner");
+    runner->SetTag("Player");
+    runner->transform().SetLocalPosition({0, 0, 10});
+    Object* body = Box("Body", {0, 0, 0}, runner);
+    Box("Head", {0, 1, 0}, body);
+    Object* post = Box("Post", {2, 0, 12});
+
+    ui_.Render();
+    ScreenView v;
+    SeeScreen(world_, kWindow, v);
+    ASSERT_NE(Seen(v, "Head"), nullptr);
+    EXPECT_NEAR(Seen(v, "Head")->center.x, 0.0f, 1e-5f);
+    // The parent moves, the grandchild's box goes with it; a box that left
+    // the frame is gone, and back when it comes back.
+    runner->transform().SetLocalPosition({-1, 0, 10});
+    post->transform().SetLocalPosition({2, 0, -12});
+    SeeScreen(world_, kWindow, v);
+    ASSERT_NE(Seen(v, "Head"), nullptr);
+    EXPECT_NEAR(Seen(v, "Head")->center.x, -1.0f, 1e-5f);
+    EXPECT_EQ(Seen(v, "Post"), nullptr);
+    post->transform().SetLocalPosition({2, 0, 12});
+    SeeScreen(world_, kWindow, v);
+    ASSERT_NE(Seen(v, "Post"), nullptr);
+    // A mesh changed in place, nothing moved: measured again.
+    body->GetComponent<MeshRenderer>()->mesh = "Capsule"; // twice a box's height
+    SeeScreen(world_, kWindow, v);
+    ASSERT_NE(Seen(v, "Body"), nullptr);
+    EXPECT_NEAR(Seen(v, "Body")->halfAxes[1].y, 1.0f, 1e-3f);
+
+    // One thing alone: the same objects, worked out the same, as the whole view holds of it.
+    ScreenView alone;
+    SeeScreen(world_, kWindow, alone, {0, 0}, "Player");
+    size_t players = 0;
+    for (const SeenObject& o : v.objects) {
+        if (o.thingTag != "Player") continue;
+        ++players;
+        const SeenObject* same = Seen(alone, std::string(o.name));
+        ASSERT_NE(same, nullptr) << o.name;
+        EXPECT_EQ(same->screen.min, o.screen.min);
+        EXPECT_EQ(same->screen.max, o.screen.max);
+        EXPECT_EQ(same->center, o.center);
+    }
+    EXPECT_EQ(players, 2u);
+    EXPECT_EQ(alone.objects.size(), players);
+    EXPECT_EQ(alone.widgets.size(), v.widgets.size());
+}
+
 } // namespace
 } // namespace eng
