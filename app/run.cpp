@@ -19,6 +19,7 @@
 #include "app/input_log.h"
 #include "app/options.h"
 #include "app/run_limits.h"
+#include "app/start_timing.h"
 #include "app/state_hash.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input_backend.h"
@@ -200,7 +201,7 @@ bool SaveScreenshot(eng::Renderer& renderer, const std::string& path) {
 // it once per displayed frame (a blocking loop would freeze the tab).
 class WindowedRun {
 public:
-    explicit WindowedRun(const Options& opt) : opt_(opt), stop_(MakeStopRule(opt, false)) {}
+    WindowedRun(const Options& opt, StartTiming& timing) : opt_(opt), stop_(MakeStopRule(opt, false)), timing_(timing) {}
 
     // False, with status() set, when the run cannot start.
     bool Start(const HostPaths& paths) {
@@ -215,6 +216,7 @@ public:
         std::string error;
         window_ = eng::Window::Create(wo, &error);
         if (!window_) return Fail("cannot open a window: " + error);
+        timing_.Lap("window");
 #ifndef __EMSCRIPTEN__
         // The same picture the desktop entry's icon is; without it the window
         // keeps SDL's own, which is no reason to stop. (A page's icon is its tab's.)
@@ -224,8 +226,10 @@ public:
 #endif
         renderer_ = eng::Renderer::CreateGles();
         if (!renderer_->Ok()) return Fail("the renderer failed: " + renderer_->Error());
+        timing_.Lap("renderer");
         auto beforeScene = [&](PlatformServices& p) { SnapshotPrefs(p.prefs(), log_); };
         if (!host_.Start(opt_, paths, renderer_.get(), error, beforeScene)) return Fail(error);
+        timing_.Lap("game");
         eng::World& w = host_.world();
         renderSystem_ = eng::RenderSystem::Install(w, *renderer_);
         sdlInput_ = std::make_unique<eng::SdlInputBackend>(window_->Handle());
@@ -288,6 +292,11 @@ public:
             status_ = 1;
         }
         window_->Swap();
+        if (framesRun_ == 1 && opt_.timeStart) {
+            timing_.Lap("first frame");
+            std::printf("%s\n", timing_.Report().c_str());
+            std::fflush(stdout);
+        }
 #ifdef __EMSCRIPTEN__
         if (framesRun_ == 1) eng::TellPageFirstFrame();
 #endif
@@ -344,6 +353,7 @@ private:
 
     Options opt_;
     StopRule stop_;
+    StartTiming& timing_;
     std::unique_ptr<eng::Window> window_;
     std::unique_ptr<eng::Renderer> renderer_;
     GameHost host_;
@@ -373,16 +383,16 @@ void WebFrame(void* run) {
 }
 #endif
 
-int RunWindowed(const Options& opt, const HostPaths& paths) {
+int RunWindowed(const Options& opt, const HostPaths& paths, StartTiming& timing) {
 #ifdef __EMSCRIPTEN__
     // Lives as long as the page: the browser calls its frames after main returns.
-    auto* run = new WindowedRun(opt);
+    auto* run = new WindowedRun(opt, timing);
     if (!run->Start(paths)) return run->status();
     WebPageExports(run->host(), run->renderer());
     emscripten_set_main_loop_arg(WebFrame, run, 0, 1);
     return 0;
 #else
-    WindowedRun run(opt);
+    WindowedRun run(opt, timing);
     if (!run.Start(paths)) return run.status();
     while (run.Frame()) {
     }
@@ -393,6 +403,12 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
 } // namespace
 
 int RunPipDash(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // The page's timing is its own; it lives as long as the run does.
+    static StartTiming timing;
+#else
+    StartTiming timing;
+#endif
     std::string error;
     auto parsed = ParseOptions(argc, argv, error);
     if (!parsed) {
@@ -423,7 +439,7 @@ int RunPipDash(int argc, char** argv) {
         return 1;
     }
     if (opt.headless || !opt.replay.empty()) return RunHeadless(opt, *paths);
-    return RunWindowed(opt, *paths);
+    return RunWindowed(opt, *paths, timing);
 }
 
 } // namespace pip
