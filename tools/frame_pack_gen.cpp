@@ -1,6 +1,6 @@
-// Turns a clip into a frame pack (engine/platform/frame_pack.h) for builds
-// that cannot decode video (the page): every frame the clip shows in one pass,
-// decoded here by the desktop's own decoder.
+// Turns a clip into a frame pack (engine/platform/frame_pack.h), the form the
+// game plays clips in (desktop and page alike): every frame the clip shows in
+// one pass, decoded here with FFmpeg, which only the build needs.
 //   frame_pack_gen CLIP OUTPUT [JPEG_QUALITY]
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/frame_pack.h"
-#include "engine/platform/video_decoder.h"
+#include "tools/clip_reader.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_pack_gen: JPEG quality %s is not 1..100\n", argv[3]);
         return 2;
     }
-    eng::VideoDecoder decoder;
+    pip::gen::ClipReader decoder;
     if (!decoder.Open(argv[1])) {
         std::fprintf(stderr, "frame_pack_gen: %s\n", decoder.Error().c_str());
         return 1;

@@ -379,15 +379,15 @@ TEST_F(HostileFiles, EachEndsInItsMessageAndStatusAndKeepsTheStoredPreferences) 
              return s.WithAssets(kFrames);
          },
          1, "asset \"sfx_win\": could not load"},
-        {"zero-size MP4", Paths::HeadlessAndWindowed,
+        {"zero-size promo clip", Paths::HeadlessAndWindowed,
          [](Sandbox& s) {
-             s.Put("video/promo_bounce.mp4", "");
+             s.Put("video/promo_bounce.frames", "");
              return s.WithAssets(kFrames);
          },
          1, "asset \"promo_bounce\": video "},
-        {"MP4 that is not a video", Paths::HeadlessAndWindowed,
+        {"promo clip that is not one", Paths::HeadlessAndWindowed,
          [](Sandbox& s) {
-             s.Put("video/promo_spin.mp4", Repeat("not a video at all ", 200));
+             s.Put("video/promo_spin.frames", Repeat("not a video at all ", 200));
              return s.WithAssets(kFrames);
          },
          1, "asset \"promo_spin\": video "},

@@ -8,7 +8,8 @@
 
 namespace {
 
-const std::string kClip = PIPDASH_GENERATED_DIR "/video/promo_bounce.mp4";
+// The clip as the game plays it: the frames the build decoded from the promo.
+const std::string kClip = PIPDASH_GENERATED_DIR "/video/promo_bounce.frames";
 
 TEST(VideoDecoder, FirstFrameIsAPictureAtTheClipsSize) {
     eng::VideoDecoder video;
@@ -36,7 +37,7 @@ TEST(VideoDecoder, AdvancesFrameByFrameAndLoops) {
     video.Advance(0.5);
     EXPECT_TRUE(video.FrameChanged());
     EXPECT_NE(video.CurrentFrame(), first) << "the picture moves";
-    EXPECT_EQ(video.FramesShown(), 13) << "frames 0..12 at 24 fps";
+    EXPECT_EQ(video.FramesShown(), 2) << "only the picture due at 0.5 s (frame 12 at 24 fps) is decoded, not the ones passed";
 
     // Play through the end in frame-sized steps: the playhead wraps and the
     // clip's first picture comes back.
@@ -52,8 +53,8 @@ TEST(VideoDecoder, AdvancesFrameByFrameAndLoops) {
 
 TEST(VideoDecoder, MissingOrBrokenFilesGiveAClearError) {
     pip_test::TempFolder folder;
-    folder.Write("broken.mp4", std::string(4096, '\x42'));
-    for (std::string path : {folder.File("missing.mp4"), folder.File("broken.mp4")}) {
+    folder.Write("broken.frames", std::string(4096, '\x42'));
+    for (std::string path : {folder.File("missing.frames"), folder.File("broken.frames")}) {
         eng::VideoDecoder video;
         EXPECT_FALSE(video.Open(path));
         EXPECT_FALSE(video.IsOpen());
