@@ -205,31 +205,39 @@ public:
 
     // False, with status() set, when the run cannot start.
     bool Start(const HostPaths& paths) {
-        eng::WindowOptions wo;
-        wo.width = opt_.width;
-        wo.height = opt_.height;
-        wo.fullscreen = opt_.fullscreen;
-#ifdef __EMSCRIPTEN__
-        // The page sizes the canvas (WebPageFrame), not the window manager.
-        wo.resizable = false;
-#endif
         std::string error;
-        window_ = eng::Window::Create(wo, &error);
-        if (!window_) return Fail("cannot open a window: " + error);
-        timing_.Lap("window");
-#ifndef __EMSCRIPTEN__
-        // The same picture the desktop entry's icon is; without it the window
-        // keeps SDL's own, which is no reason to stop. (A page's icon is its tab's.)
-        const eng::BitmapResult icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
-        if (!icon || !window_->SetIcon(icon.image))
-            eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
-#endif
-        renderer_ = eng::Renderer::CreateGles();
-        if (!renderer_->Ok()) return Fail("the renderer failed: " + renderer_->Error());
-        timing_.Lap("renderer");
         auto beforeScene = [&](PlatformServices& p) { SnapshotPrefs(p.prefs(), log_); };
-        if (!host_.Start(opt_, paths, renderer_.get(), error, beforeScene)) return Fail(error);
-        timing_.Lap("game");
+        if (!host_.StartPlatform(opt_, paths, error, beforeScene)) return Fail(error);
+        // The game reads, checks and builds its scene while the window and
+        // its GL context are made (loading the GL driver is most of that).
+        // Nothing the worker touches is a device or GL: the renderer is
+        // attached after the join.
+        std::string gameError;
+        bool gameOk = false;
+        double gameMs = 0;
+        auto startGame = [&] {
+            const auto began = Clock::now();
+            try {
+                gameOk = host_.StartGame(opt_, paths, nullptr, gameError);
+                gameMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+            } catch (const std::exception& e) {
+                gameError = std::string("the game did not start: ") + e.what();
+            }
+        };
+#ifdef __EMSCRIPTEN__
+        // The page has no threads of ours: one after the other.
+        startGame();
+        const bool windowOk = OpenWindow(paths, error);
+#else
+        std::thread game(startGame);
+        const bool windowOk = OpenWindow(paths, error);
+        game.join();
+#endif
+        if (!windowOk) return Fail(error);
+        if (!gameOk) return Fail(gameError);
+        host_.AttachRenderer(renderer_.get());
+        timing_.Lap("wait for the game");
+        timing_.Note("game on its thread", gameMs);
         eng::World& w = host_.world();
         renderSystem_ = eng::RenderSystem::Install(w, *renderer_);
         sdlInput_ = std::make_unique<eng::SdlInputBackend>(window_->Handle());
@@ -326,6 +334,38 @@ public:
     eng::Renderer& renderer() { return *renderer_; }
 
 private:
+    // The window, its icon and the renderer (shaders compiled), on the main thread.
+    bool OpenWindow(const HostPaths& paths, std::string& error) {
+        eng::WindowOptions wo;
+        wo.width = opt_.width;
+        wo.height = opt_.height;
+        wo.fullscreen = opt_.fullscreen;
+#ifdef __EMSCRIPTEN__
+        // The page sizes the canvas (WebPageFrame), not the window manager.
+        wo.resizable = false;
+#endif
+        window_ = eng::Window::Create(wo, &error);
+        if (!window_) {
+            error = "cannot open a window: " + error;
+            return false;
+        }
+        timing_.Lap("window");
+#ifndef __EMSCRIPTEN__
+        // The same picture the desktop entry's icon is; without it the window
+        // keeps SDL's own, which is no reason to stop. (A page's icon is its tab's.)
+        const eng::BitmapResult icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
+        if (!icon || !window_->SetIcon(icon.image))
+            eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
+#endif
+        renderer_ = eng::Renderer::CreateGles();
+        if (!renderer_->Ok()) {
+            error = "the renderer failed: " + renderer_->Error();
+            return false;
+        }
+        timing_.Lap("renderer");
+        return true;
+    }
+
     bool Fail(const std::string& why) {
         std::fprintf(stderr, "pipdash: %s\n", why.c_str());
         status_ = 1;

@@ -15,6 +15,8 @@ public:
     StartTiming();
     // The time since the previous lap (or since this object was made) goes to `step`.
     void Lap(const char* step);
+    // A step timed elsewhere (on another thread, beside the laps).
+    void Note(const char* step, double ms) { laps_.emplace_back(step, ms); }
     // One line: "start: first frame presented ... ms after the process started (...)".
     std::string Report() const;
 
