@@ -49,6 +49,11 @@ struct FieldInfo {
     // loader adds the file, object path and field name.
     std::function<void(Component&, const Json&, LoadContext&)> read;
     std::function<Json(const Component&, SaveContext&)> write;
+    // Set for fields whose value copies as it stands (no reference to remap
+    // into the copy): a live copy assigns it instead of writing it out and
+    // reading it back, which gives the same value (every plain kind comes
+    // back exact) at a fraction of the cost. Empty: write, then read.
+    std::function<void(Component& into, const Component& from)> copy;
 };
 
 struct OperationInfo {
@@ -168,6 +173,10 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member) {
     f.write = [member](const Component& c, SaveContext& ctx) {
         return FieldTraits<M>::Write(static_cast<const T&>(c).*member, ctx);
     };
+    if constexpr (data_detail::CopiesAsItStands<M>::value)
+        f.copy = [member](Component& into, const Component& from) {
+            static_cast<T&>(into).*member = static_cast<const T&>(from).*member;
+        };
     info_.fields.push_back(std::move(f));
     return *this;
 }
