@@ -163,6 +163,15 @@ struct Registration {
 #include "engine/data/field_traits.h"
 
 namespace eng {
+namespace data_detail {
+template <class M>
+std::shared_ptr<const void> PrepareValue(const Json& j, LoadContext& ctx) {
+    auto v = std::make_shared<M>();
+    FieldTraits<M>::Read(j, *v, ctx);
+    return v;
+}
+} // namespace data_detail
+
 template <class T>
 template <class M>
 TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member) {
@@ -182,11 +191,7 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member) {
         f.copy = [member](Component& into, const Component& from) {
             static_cast<T&>(into).*member = static_cast<const T&>(from).*member;
         };
-        f.prepare = [](const Json& j, LoadContext& ctx) {
-            auto v = std::make_shared<M>();
-            FieldTraits<M>::Read(j, *v, ctx);
-            return std::shared_ptr<const void>(std::move(v));
-        };
+        f.prepare = &data_detail::PrepareValue<M>; // one per value type, not per field
         f.assign = [member](Component& c, const void* prepared) {
             static_cast<T&>(c).*member = *static_cast<const M*>(prepared);
         };
