@@ -419,6 +419,8 @@ TEST_F(HostileFiles, EachEndsInItsMessageAndStatusAndKeepsTheStoredPreferences) 
         argRow("--seed of 24 digits", {"--seed", "123456789012345678901234"}, "--seed needs a whole number below 2^64"),
         argRow("--screenshot without a window", {"--screenshot", "shot.png", "--frames", "3"},
                "--screenshot needs a window; it cannot be used with --headless"),
+        argRow("--time-start without a window", {"--time-start", "--frames", "1"},
+               "--time-start times the first frame on screen; it needs a window"),
         argRow("--record past the frame cap", {"--record", "run.log", "--frames", "500001"},
                "--record holds at most 500000 frames; --frames asks for more"),
         argRow("--replay with --frames", {"--replay", "run.log", "--frames", "3"}, "it cannot be used with --frames"),
