@@ -222,6 +222,9 @@ public:
                 gameMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
             } catch (const std::exception& e) {
                 gameError = std::string("the game did not start: ") + e.what();
+            } catch (...) {
+                // Past the thread it would end the process without a word.
+                gameError = "the game did not start: an unknown exception";
             }
         };
 #ifdef __EMSCRIPTEN__
@@ -229,7 +232,7 @@ public:
         startGame();
         const bool windowOk = OpenWindow(paths, error);
 #else
-        std::thread game(startGame);
+        std::jthread game(startGame); // joined on every way out of here
         const bool windowOk = OpenWindow(paths, error);
         game.join();
 #endif
