@@ -171,6 +171,19 @@ struct CopiesAsItStands {
 };
 template <class E>
 struct CopiesAsItStands<std::vector<E>> : CopiesAsItStands<E> {};
+
+// Values a parsed tree may read once and assign at every later build: the
+// plain ones, and asset and template references too (the library never lets
+// go of what it loaded, and the first build records what it named for the
+// copies). References to objects and components differ from build to build.
+template <class M>
+struct ReadsOnce {
+    static constexpr FieldKind kind = FieldTraits<M>::kind;
+    static constexpr bool value =
+        CopiesAsItStands<M>::value || kind == FieldKind::Asset || kind == FieldKind::TemplateRef;
+};
+template <class E>
+struct ReadsOnce<std::vector<E>> : ReadsOnce<E> {};
 } // namespace data_detail
 
 } // namespace eng

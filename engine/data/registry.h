@@ -54,9 +54,10 @@ struct FieldInfo {
     // reading it back, which gives the same value (every plain kind comes
     // back exact) at a fraction of the cost. Empty: write, then read.
     std::function<void(Component& into, const Component& from)> copy;
-    // Set for the same fields: the value read from data once (checked as
-    // read would check it), then assigned at every build of a parsed tree.
-    // A scene is rebuilt at every level load; its values never change.
+    // Set for those and for asset and template references: the value read
+    // from data once (checked as read would check it), then assigned at every
+    // build of a parsed tree. A scene is rebuilt at every level load; its
+    // values never change.
     std::function<std::shared_ptr<const void>(const Json&, LoadContext&)> prepare;
     std::function<void(Component&, const void* prepared)> assign;
 };
@@ -187,10 +188,11 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member) {
     f.write = [member](const Component& c, SaveContext& ctx) {
         return FieldTraits<M>::Write(static_cast<const T&>(c).*member, ctx);
     };
-    if constexpr (data_detail::CopiesAsItStands<M>::value) {
+    if constexpr (data_detail::CopiesAsItStands<M>::value)
         f.copy = [member](Component& into, const Component& from) {
             static_cast<T&>(into).*member = static_cast<const T&>(from).*member;
         };
+    if constexpr (data_detail::ReadsOnce<M>::value) {
         f.prepare = &data_detail::PrepareValue<M>; // one per value type, not per field
         f.assign = [member](Component& c, const void* prepared) {
             static_cast<T&>(c).*member = *static_cast<const M*>(prepared);
