@@ -1,4 +1,5 @@
 #include "engine/platform/video_decoder.h"
+#include "engine/platform/frame_pack.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -50,6 +51,29 @@ TEST(VideoDecoder, AdvancesFrameByFrameAndLoops) {
     // A long pause (an app in the background) does not spin through passes.
     video.Advance(3600.0);
     EXPECT_LT(video.PlayheadSeconds(), video.DurationSeconds());
+}
+
+// The picture after the one shown is decoded ahead, on another thread: what
+// shows must still be exactly the picture the playhead is on, whether the
+// clip moves on one picture at a time, jumps, or wraps.
+TEST(VideoDecoder, EveryPictureShownIsTheOneThePlayheadIsOn) {
+    eng::FramePack pack;
+    std::string error;
+    ASSERT_TRUE(pack.Load(kClip, error)) << error;
+    const double fps = pack.Layout().framesPerSecond;
+    eng::VideoDecoder video;
+    ASSERT_TRUE(video.Open(kClip)) << video.Error();
+    // A quarter of a picture, a picture and a bit, a jump of a dozen, then on.
+    const double steps[] = {0.25 / fps, 1.1 / fps, 1.0 / fps, 12.3 / fps, 1.0 / fps, 1.0 / fps, 0.6 / fps, 0.6 / fps};
+    std::vector<uint8_t> expected;
+    for (int round = 0; round < 20; ++round) {
+        for (double step : steps) {
+            video.Advance(step);
+            const int index = static_cast<int>(video.PlayheadSeconds() * fps);
+            ASSERT_TRUE(pack.DecodeFrame(index, expected));
+            ASSERT_EQ(video.CurrentFrame(), expected) << "picture " << index << " at " << video.PlayheadSeconds() << " s";
+        }
+    }
 }
 
 TEST(VideoDecoder, MissingOrBrokenFilesGiveAClearError) {
