@@ -33,6 +33,16 @@ GameHost::~GameHost() {
 
 bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Renderer* renderer, std::string& error,
                      const std::function<void(PlatformServices&)>& beforeScene, bool memoryOnlyPrefs) {
+    return StartPlatform(options, paths, error, beforeScene, memoryOnlyPrefs) &&
+           StartGame(options, paths, renderer, error);
+}
+
+void GameHost::AttachRenderer(eng::Renderer* renderer) {
+    if (auto* ui = eng::UiSystem::Find(*world_)) ui->SetRenderer(renderer);
+}
+
+bool GameHost::StartPlatform(const Options& options, const HostPaths& paths, std::string& error,
+                             const std::function<void(PlatformServices&)>& beforeScene, bool memoryOnlyPrefs) {
     eng::World& w = *world_;
     w.random.Seed(options.seed);
     // The tick count seeds the shuffles. Runs that must repeat start it at a
@@ -55,6 +65,11 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
     pc.memoryOnlyPrefs = memoryOnlyPrefs;
     if (!platform_.Install(w, pc, error)) return false;
     if (beforeScene) beforeScene(platform_);
+    return true;
+}
+
+bool GameHost::StartGame(const Options& options, const HostPaths& paths, eng::Renderer* renderer, std::string& error) {
+    eng::World& w = *world_;
 
     assets_.SetSearchRoots({paths.assets, paths.generated});
     eng::RegisterSpriteLoader(assets_);

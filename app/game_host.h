@@ -41,6 +41,16 @@ public:
     bool Start(const Options& options, const HostPaths& paths, eng::Renderer* renderer, std::string& error,
                const std::function<void(PlatformServices&)>& beforeScene = {}, bool memoryOnlyPrefs = false);
 
+    // Start in two halves, for a start that reads the game while the window
+    // opens. The platform first, on the main thread: sound and haptics start
+    // SDL subsystems, which must not race the video start. Then the game
+    // (assets, systems, scene 0), which touches no device and no GL and may
+    // run on a worker thread; the renderer is attached once both are done.
+    bool StartPlatform(const Options& options, const HostPaths& paths, std::string& error,
+                       const std::function<void(PlatformServices&)>& beforeScene = {}, bool memoryOnlyPrefs = false);
+    bool StartGame(const Options& options, const HostPaths& paths, eng::Renderer* renderer, std::string& error);
+    void AttachRenderer(eng::Renderer* renderer);
+
     eng::World& world() { return *world_; }
     PlatformServices& platform() { return platform_; }
     eng::SceneLoader& loader() { return *loader_; }

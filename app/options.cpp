@@ -37,6 +37,8 @@ const char* UsageText() {
            "  --record FILE         record seed, frame times and input to FILE\n"
            "  --replay FILE         play back a recording\n"
            "  --print-hash          print the final state hash\n"
+           "  --time-start          print how long the process took to present its first\n"
+           "                        frame, and its steps (with --frames 1: a start's cost)\n"
            "  --screenshot FILE     save a PNG of the last frame (or of the frame at --at)\n"
            "  --at SECONDS          take the screenshot at this game time and stop\n"
            "  --data-dir DIR        where preferences and event logs go\n"
@@ -93,6 +95,10 @@ bool CheckCombinations(const Options& o, const std::vector<std::string_view>& gi
                     return false;
                 }
     }
+    if (o.timeStart && (o.headless || !o.replay.empty())) {
+        error = "--time-start times the first frame on screen; it needs a window";
+        return false;
+    }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot needs a window; it cannot be used with --headless";
         return false;
@@ -134,6 +140,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--print-hash") o.printHash = true;
+        else if (a == "--time-start") o.timeStart = true;
         else if (a == "--check-finite") o.checkFinite = true;
         else if (a == "--check-screen") o.checkScreen = true;
         else if (a == "--player") {

@@ -16,6 +16,7 @@ struct Options {
     int fromLevel = 0;          // > 0: each load plays the next level from this one on, won or lost
     std::optional<uint64_t> chaosSeed; // the bot adds random taps and drags
     bool printHash = false;
+    bool timeStart = false;     // print how long the first frame took to reach the screen
     bool help = false;
     uint64_t seed = 1;
     bool seedGiven = false;

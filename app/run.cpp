@@ -19,6 +19,7 @@
 #include "app/input_log.h"
 #include "app/options.h"
 #include "app/run_limits.h"
+#include "app/start_timing.h"
 #include "app/state_hash.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input_backend.h"
@@ -200,32 +201,46 @@ bool SaveScreenshot(eng::Renderer& renderer, const std::string& path) {
 // it once per displayed frame (a blocking loop would freeze the tab).
 class WindowedRun {
 public:
-    explicit WindowedRun(const Options& opt) : opt_(opt), stop_(MakeStopRule(opt, false)) {}
+    WindowedRun(const Options& opt, StartTiming& timing) : opt_(opt), stop_(MakeStopRule(opt, false)), timing_(timing) {}
 
     // False, with status() set, when the run cannot start.
     bool Start(const HostPaths& paths) {
-        eng::WindowOptions wo;
-        wo.width = opt_.width;
-        wo.height = opt_.height;
-        wo.fullscreen = opt_.fullscreen;
-#ifdef __EMSCRIPTEN__
-        // The page sizes the canvas (WebPageFrame), not the window manager.
-        wo.resizable = false;
-#endif
         std::string error;
-        window_ = eng::Window::Create(wo, &error);
-        if (!window_) return Fail("cannot open a window: " + error);
-#ifndef __EMSCRIPTEN__
-        // The same picture the desktop entry's icon is; without it the window
-        // keeps SDL's own, which is no reason to stop. (A page's icon is its tab's.)
-        const eng::BitmapResult icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
-        if (!icon || !window_->SetIcon(icon.image))
-            eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
-#endif
-        renderer_ = eng::Renderer::CreateGles();
-        if (!renderer_->Ok()) return Fail("the renderer failed: " + renderer_->Error());
         auto beforeScene = [&](PlatformServices& p) { SnapshotPrefs(p.prefs(), log_); };
-        if (!host_.Start(opt_, paths, renderer_.get(), error, beforeScene)) return Fail(error);
+        if (!host_.StartPlatform(opt_, paths, error, beforeScene)) return Fail(error);
+        // The game reads, checks and builds its scene while the window and
+        // its GL context are made (loading the GL driver is most of that).
+        // Nothing the worker touches is a device or GL: the renderer is
+        // attached after the join.
+        std::string gameError;
+        bool gameOk = false;
+        double gameMs = 0;
+        auto startGame = [&] {
+            const auto began = Clock::now();
+            try {
+                gameOk = host_.StartGame(opt_, paths, nullptr, gameError);
+                gameMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+            } catch (const std::exception& e) {
+                gameError = std::string("the game did not start: ") + e.what();
+            } catch (...) {
+                // Past the thread it would end the process without a word.
+                gameError = "the game did not start: an unknown exception";
+            }
+        };
+#ifdef __EMSCRIPTEN__
+        // The page has no threads of ours: one after the other.
+        startGame();
+        const bool windowOk = OpenWindow(paths, error);
+#else
+        std::jthread game(startGame); // joined on every way out of here
+        const bool windowOk = OpenWindow(paths, error);
+        game.join();
+#endif
+        if (!windowOk) return Fail(error);
+        if (!gameOk) return Fail(gameError);
+        host_.AttachRenderer(renderer_.get());
+        timing_.Lap("wait for the game");
+        timing_.Note("game on its thread", gameMs);
         eng::World& w = host_.world();
         renderSystem_ = eng::RenderSystem::Install(w, *renderer_);
         sdlInput_ = std::make_unique<eng::SdlInputBackend>(window_->Handle());
@@ -288,6 +303,11 @@ public:
             status_ = 1;
         }
         window_->Swap();
+        if (framesRun_ == 1 && opt_.timeStart) {
+            timing_.Lap("first frame");
+            std::printf("%s\n", timing_.Report().c_str());
+            std::fflush(stdout);
+        }
 #ifdef __EMSCRIPTEN__
         if (framesRun_ == 1) eng::TellPageFirstFrame();
 #endif
@@ -317,6 +337,38 @@ public:
     eng::Renderer& renderer() { return *renderer_; }
 
 private:
+    // The window, its icon and the renderer (shaders compiled), on the main thread.
+    bool OpenWindow(const HostPaths& paths, std::string& error) {
+        eng::WindowOptions wo;
+        wo.width = opt_.width;
+        wo.height = opt_.height;
+        wo.fullscreen = opt_.fullscreen;
+#ifdef __EMSCRIPTEN__
+        // The page sizes the canvas (WebPageFrame), not the window manager.
+        wo.resizable = false;
+#endif
+        window_ = eng::Window::Create(wo, &error);
+        if (!window_) {
+            error = "cannot open a window: " + error;
+            return false;
+        }
+        timing_.Lap("window");
+#ifndef __EMSCRIPTEN__
+        // The same picture the desktop entry's icon is; without it the window
+        // keeps SDL's own, which is no reason to stop. (A page's icon is its tab's.)
+        const eng::BitmapResult icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
+        if (!icon || !window_->SetIcon(icon.image))
+            eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
+#endif
+        renderer_ = eng::Renderer::CreateGles();
+        if (!renderer_->Ok()) {
+            error = "the renderer failed: " + renderer_->Error();
+            return false;
+        }
+        timing_.Lap("renderer");
+        return true;
+    }
+
     bool Fail(const std::string& why) {
         std::fprintf(stderr, "pipdash: %s\n", why.c_str());
         status_ = 1;
@@ -344,6 +396,7 @@ private:
 
     Options opt_;
     StopRule stop_;
+    StartTiming& timing_;
     std::unique_ptr<eng::Window> window_;
     std::unique_ptr<eng::Renderer> renderer_;
     GameHost host_;
@@ -373,16 +426,16 @@ void WebFrame(void* run) {
 }
 #endif
 
-int RunWindowed(const Options& opt, const HostPaths& paths) {
+int RunWindowed(const Options& opt, const HostPaths& paths, StartTiming& timing) {
 #ifdef __EMSCRIPTEN__
     // Lives as long as the page: the browser calls its frames after main returns.
-    auto* run = new WindowedRun(opt);
+    auto* run = new WindowedRun(opt, timing);
     if (!run->Start(paths)) return run->status();
     WebPageExports(run->host(), run->renderer());
     emscripten_set_main_loop_arg(WebFrame, run, 0, 1);
     return 0;
 #else
-    WindowedRun run(opt);
+    WindowedRun run(opt, timing);
     if (!run.Start(paths)) return run.status();
     while (run.Frame()) {
     }
@@ -393,6 +446,12 @@ int RunWindowed(const Options& opt, const HostPaths& paths) {
 } // namespace
 
 int RunPipDash(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // The page's timing is its own; it lives as long as the run does.
+    static StartTiming timing;
+#else
+    StartTiming timing;
+#endif
     std::string error;
     auto parsed = ParseOptions(argc, argv, error);
     if (!parsed) {
@@ -423,7 +482,7 @@ int RunPipDash(int argc, char** argv) {
         return 1;
     }
     if (opt.headless || !opt.replay.empty()) return RunHeadless(opt, *paths);
-    return RunWindowed(opt, *paths);
+    return RunWindowed(opt, *paths, timing);
 }
 
 } // namespace pip

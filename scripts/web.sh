@@ -18,27 +18,21 @@ fi
 libs="$(scripts/web_libs.sh | tail -1)"
 
 # Sounds and promo clips are made by native programs; the page takes their
-# output, the clips as frame packs (the browser has no decoder of ours).
-scripts/build.sh release generated_assets frame_pack_gen >/dev/null
+# output (the clips as frame packs, as the desktop plays them).
+scripts/build.sh release generated_assets >/dev/null
 native="$root/build/release"
 gen="$root/build/web-generated"
-mkdir -p "$gen/audio" "$gen/video"
-# Only the sounds the manifest names: a build folder may hold older ones.
-mapfile -t sounds < <(grep -o '"kind": *"audio", *"file": *"[^"]*"' assets/manifest.json | sed 's/.*"file": *"\([^"]*\)"/\1/')
-[ ${#sounds[@]} -gt 0 ] || { echo "web: assets/manifest.json names no sounds" >&2; exit 1; }
-rm -rf "$gen/audio.new" && mkdir -p "$gen/audio.new"
-for f in "${sounds[@]}"; do cp -p "$native/generated/$f" "$gen/audio.new/"; done
-# Unchanged files keep their times, so the data file is packed again only when a sound changed.
-for f in "$gen"/audio.new/*; do cmp -s "$f" "$gen/audio/$(basename "$f")" || cp -p "$f" "$gen/audio/"; done
-for f in "$gen"/audio/*; do [ -e "$gen/audio.new/$(basename "$f")" ] || rm -f "$f"; done
-rm -rf "$gen/audio.new"
-for clip in "$native"/generated/video/*.mp4; do
-  # Under the clip's own name: the scene names it so (video_decoder_frames.cpp).
-  pack="$gen/video/$(basename "$clip")"
-  if [ ! -f "$pack" ] || [ "$clip" -nt "$pack" ] || [ "$native/tools/frame_pack_gen" -nt "$pack" ]; then
-    # JPEG at 70: the promo tile is small on screen, and the frames are most of the page's bytes.
-    "$native/tools/frame_pack_gen" "$clip" "$pack" "${PIPDASH_WEB_JPEG_QUALITY:-70}"
-  fi
+mkdir -p "$gen"
+# Only the files the manifest names: a build folder may hold older ones.
+for kind in audio video; do
+  mapfile -t files < <(grep -o "\"kind\": *\"$kind\", *\"file\": *\"[^\"]*\"" assets/manifest.json | sed 's/.*"file": *"\([^"]*\)"/\1/')
+  [ ${#files[@]} -gt 0 ] || { echo "web: assets/manifest.json names no $kind files" >&2; exit 1; }
+  rm -rf "$gen/$kind.new" && mkdir -p "$gen/$kind.new" "$gen/$kind"
+  for f in "${files[@]}"; do cp -p "$native/generated/$f" "$gen/$kind.new/"; done
+  # Unchanged files keep their times, so the data file is packed again only when one changed.
+  for f in "$gen/$kind.new"/*; do cmp -s "$f" "$gen/$kind/$(basename "$f")" || cp -p "$f" "$gen/$kind/"; done
+  for f in "$gen/$kind"/*; do [ -e "$gen/$kind.new/$(basename "$f")" ] || rm -f "$f"; done
+  rm -rf "$gen/$kind.new"
 done
 
 # A file that went away packs the data again too: the page's link depends on this list.

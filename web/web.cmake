@@ -39,8 +39,6 @@ set_property(TARGET PkgConfig::BULLET APPEND PROPERTY INTERFACE_INCLUDE_DIRECTOR
 add_library(glm::glm INTERFACE IMPORTED GLOBAL)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
-# No FFmpeg in the browser: the promo clips come as frames prepared at build time.
-add_library(PkgConfig::FFMPEG INTERFACE IMPORTED GLOBAL)
 add_library(pipdash_web_stb STATIC ${PIPDASH_ROOT}/web/stb_impl.c)
 add_library(PkgConfig::STB INTERFACE IMPORTED GLOBAL)
 set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_LINK_LIBRARIES pipdash_web_stb)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -175,14 +176,16 @@ eng::WindowOptions WindowOf(int width, int height) {
     return wo;
 }
 
-// From opening the window to the first frame on screen: window and GL
-// context, renderer, services, assets, scene, one frame, the swap. The
-// counters split the figure into those steps (means over the iterations);
-// first_ms is the first iteration alone, which also pays for loading the GL
-// driver into the process.
+// From opening the window to the first frame on screen, as the app starts:
+// the platform (sound, haptics) first, then the game (assets, scene) on a
+// worker thread while the window, its GL context and the renderer are made,
+// then one frame and the swap. The counters split the figure into those
+// steps (means over the iterations); start_ms is the game's own time on its
+// thread, wait_ms how long the main thread then waited for it. first_ms is
+// the first iteration alone, which also pays for loading the GL driver.
 void BM_ColdStartWindowed(benchmark::State& state) {
     pip::LinkEngineComponents();
-    double windowMs = 0, rendererMs = 0, startMs = 0, frameMs = 0, firstMs = -1;
+    double windowMs = 0, rendererMs = 0, startMs = 0, waitMs = 0, frameMs = 0, firstMs = -1;
     auto lap = [](Clock::time_point& t) {
         const auto now = Clock::now();
         const double ms = std::chrono::duration<double, std::milli>(now - t).count();
@@ -192,20 +195,39 @@ void BM_ColdStartWindowed(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         auto t = t0;
+        auto game = std::make_unique<Game>();
+        const pip::Options options = BotOptions(false);
+        std::string error;
+        if (!game->host.StartPlatform(options, Paths(), error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        bool started = false;
+        double gameMs = 0;
+        std::thread worker([&] {
+            const auto began = Clock::now();
+            std::string gameError;
+            started = game->host.StartGame(options, Paths(), nullptr, gameError);
+            gameMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+        });
         auto window = eng::Window::Create(WindowOf(540, 960));
+        windowMs += lap(t);
+        std::unique_ptr<eng::Renderer> renderer;
+        if (window) renderer = eng::Renderer::CreateGles();
+        rendererMs += lap(t);
+        worker.join();
+        waitMs += lap(t);
+        startMs += gameMs;
         if (!window) {
             state.SkipWithError("no window (run under xvfb-run)");
             return;
         }
-        windowMs += lap(t);
-        auto renderer = eng::Renderer::CreateGles();
-        rendererMs += lap(t);
-        auto game = std::make_unique<Game>();
-        if (!renderer->Ok() || !game->Start(BotOptions(false), renderer.get())) {
+        if (!renderer->Ok() || !started) {
             state.SkipWithError("the game did not start");
             return;
         }
-        startMs += lap(t);
+        game->host.AttachRenderer(renderer.get());
+        game->session = std::make_unique<pip::AutoplaySession>(game->host.world(), game->input, options);
         eng::RenderSystem* rs = eng::RenderSystem::Install(game->host.world(), *renderer);
         rs->SetDrawableSize(window->DrawableSize());
         eng::RunFrame(game->host.world(), kDt, &game->input);
@@ -223,6 +245,7 @@ void BM_ColdStartWindowed(benchmark::State& state) {
     state.counters["window_ms"] = windowMs / n;
     state.counters["renderer_ms"] = rendererMs / n;
     state.counters["start_ms"] = startMs / n;
+    state.counters["wait_ms"] = waitMs / n;
     state.counters["frame_ms"] = frameMs / n;
     state.counters["first_ms"] = firstMs;
 }

@@ -155,4 +155,35 @@ struct FieldTraits<AssetRef<T>> {
     static Json Write(const AssetRef<T>& a, SaveContext& ctx) { return ctx.AssetName(a); }
 };
 
+namespace data_detail {
+// Values a copy may take over as they are: everything but references (to
+// objects, components, operations), which must land inside the copy, and
+// hand-made fields. Asset and template references keep the slow path: their
+// names are remade on the way (a nameless one gets a key).
+template <class M>
+struct CopiesAsItStands {
+    static constexpr FieldKind kind = FieldTraits<M>::kind;
+    static constexpr bool value = kind == FieldKind::Int || kind == FieldKind::Float || kind == FieldKind::Double ||
+                                  kind == FieldKind::Bool || kind == FieldKind::String || kind == FieldKind::Vec2 ||
+                                  kind == FieldKind::Vec3 || kind == FieldKind::Vec4 || kind == FieldKind::Color ||
+                                  kind == FieldKind::Rotation || kind == FieldKind::LayerMask ||
+                                  kind == FieldKind::Enum;
+};
+template <class E>
+struct CopiesAsItStands<std::vector<E>> : CopiesAsItStands<E> {};
+
+// Values a parsed tree may read once and assign at every later build: the
+// plain ones, and asset and template references too (the library never lets
+// go of what it loaded, and the first build records what it named for the
+// copies). References to objects and components differ from build to build.
+template <class M>
+struct ReadsOnce {
+    static constexpr FieldKind kind = FieldTraits<M>::kind;
+    static constexpr bool value =
+        CopiesAsItStands<M>::value || kind == FieldKind::Asset || kind == FieldKind::TemplateRef;
+};
+template <class E>
+struct ReadsOnce<std::vector<E>> : ReadsOnce<E> {};
+} // namespace data_detail
+
 } // namespace eng

@@ -75,7 +75,8 @@ public:
                     for (const FieldInfo& f : info->fields) {
                         ctx.SetSite(o, 0, LoadSite{static_cast<int>(i), info, &f});
                         try {
-                            f.read(into, f.write(c, save), ctx);
+                            if (f.copy) f.copy(into, c);
+                            else f.read(into, f.write(c, save), ctx);
                         } catch (DataError& e) {
                             e.AtObject(PathOf(s)).AtField(info->name + "." + f.name);
                             throw;

@@ -3,6 +3,7 @@
 // with their component types and field values already matched to the registry,
 // template uses already expanded. Building reads the stored values; nothing is
 // parsed or looked up by name again.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct ProtoField {
     const FieldInfo* info = nullptr;
     Json value;
     int scope = 0; // the file the value was written in
+    // The value as the field holds it, read at the first build (fields that
+    // have FieldInfo::prepare); every later build assigns it.
+    mutable std::shared_ptr<const void> prepared;
 };
 
 struct ProtoComponent {

@@ -119,7 +119,12 @@ BuildResult BuildTree(World& world, const ProtoTree& tree, LoadContext& ctx, con
                 for (const ProtoField& f : pc.fields) {
                     ctx.SetSite(o, f.scope, LoadSite{static_cast<int>(i), pc.type, f.info});
                     try {
-                        f.info->read(c, f.value, ctx);
+                        if (f.info->assign) {
+                            if (!f.prepared) f.prepared = f.info->prepare(f.value, ctx);
+                            f.info->assign(c, f.prepared.get());
+                        } else {
+                            f.info->read(c, f.value, ctx);
+                        }
                     } catch (DataError& e) {
                         e.InFile(tree.scopes[static_cast<size_t>(f.scope)].file)
                             .AtObject(n.path)

@@ -229,8 +229,8 @@ void ProtoParser::ApplyComponents(const Json& list, int node, bool merge) {
             ProtoField* existing = nullptr;
             for (ProtoField& pf : pc->fields)
                 if (pf.info == f) { existing = &pf; break; }
-            if (existing) *existing = ProtoField{f, it.value(), 0};
-            else pc->fields.push_back(ProtoField{f, it.value(), 0});
+            if (existing) *existing = ProtoField{f, it.value(), 0, nullptr};
+            else pc->fields.push_back(ProtoField{f, it.value(), 0, nullptr});
         }
     }
 }

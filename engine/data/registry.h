@@ -49,6 +49,17 @@ struct FieldInfo {
     // loader adds the file, object path and field name.
     std::function<void(Component&, const Json&, LoadContext&)> read;
     std::function<Json(const Component&, SaveContext&)> write;
+    // Set for fields whose value copies as it stands (no reference to remap
+    // into the copy): a live copy assigns it instead of writing it out and
+    // reading it back, which gives the same value (every plain kind comes
+    // back exact) at a fraction of the cost. Empty: write, then read.
+    std::function<void(Component& into, const Component& from)> copy;
+    // Set for those and for asset and template references: the value read
+    // from data once (checked as read would check it), then assigned at every
+    // build of a parsed tree. A scene is rebuilt at every level load; its
+    // values never change.
+    std::function<std::shared_ptr<const void>(const Json&, LoadContext&)> prepare;
+    std::function<void(Component&, const void* prepared)> assign;
 };
 
 struct OperationInfo {
@@ -153,6 +164,15 @@ struct Registration {
 #include "engine/data/field_traits.h"
 
 namespace eng {
+namespace data_detail {
+template <class M>
+std::shared_ptr<const void> PrepareValue(const Json& j, LoadContext& ctx) {
+    auto v = std::make_shared<M>();
+    FieldTraits<M>::Read(j, *v, ctx);
+    return v;
+}
+} // namespace data_detail
+
 template <class T>
 template <class M>
 TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member) {
@@ -168,6 +188,16 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member) {
     f.write = [member](const Component& c, SaveContext& ctx) {
         return FieldTraits<M>::Write(static_cast<const T&>(c).*member, ctx);
     };
+    if constexpr (data_detail::CopiesAsItStands<M>::value)
+        f.copy = [member](Component& into, const Component& from) {
+            static_cast<T&>(into).*member = static_cast<const T&>(from).*member;
+        };
+    if constexpr (data_detail::ReadsOnce<M>::value) {
+        f.prepare = &data_detail::PrepareValue<M>; // one per value type, not per field
+        f.assign = [member](Component& c, const void* prepared) {
+            static_cast<T&>(c).*member = *static_cast<const M*>(prepared);
+        };
+    }
     info_.fields.push_back(std::move(f));
     return *this;
 }
@@ -176,11 +206,20 @@ template <class T>
 template <class M, class Check>
 TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M T::*member, Check check) {
     Field(std::move(name), member);
-    auto read = std::move(info_.fields.back().read);
-    info_.fields.back().read = [read = std::move(read), member, check](Component& c, const Json& j, LoadContext& ctx) {
+    FieldInfo& f = info_.fields.back();
+    auto read = std::move(f.read);
+    f.read = [read = std::move(read), member, check](Component& c, const Json& j, LoadContext& ctx) {
         read(c, j, ctx);
         if (std::string wrong = check(static_cast<const T&>(c).*member); !wrong.empty()) throw DataError(wrong);
     };
+    if (f.prepare) {
+        auto prepare = std::move(f.prepare);
+        f.prepare = [prepare = std::move(prepare), check](const Json& j, LoadContext& ctx) {
+            std::shared_ptr<const void> v = prepare(j, ctx);
+            if (std::string wrong = check(*static_cast<const M*>(v.get())); !wrong.empty()) throw DataError(wrong);
+            return v;
+        };
+    }
     return *this;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The "video" asset kind of the asset library:
 //
-//   "promo": {"kind": "video", "file": "video/promo_spin.mp4"}
+//   "promo": {"kind": "video", "file": "video/promo_spin.frames"}
 //
 // Loading opens the file and decodes its first frame (a file the decoder
 // cannot read stops the load); a VideoPlayer decodes the rest as it shows it.

@@ -120,6 +120,29 @@ TEST_F(FieldKinds, SceneValuesReadBack) {
     EXPECT_EQ(c->executionOrder(), -5);
 }
 
+// Every level load builds the parsed scene again: plain values are read from
+// the file at the first build and assigned at the later ones. A later build
+// must see the file's values, not what play did to an earlier build's.
+TEST_F(FieldKinds, ALaterBuildOfTheSceneReadsTheFileAgainNotTheLastBuild) {
+    Kinds* first = holder->GetComponent<Kinds>();
+    ASSERT_NE(first, nullptr);
+    first->i = 99;
+    first->s = "changed";
+    first->ints.push_back(4);
+    first->flags[0] = false;
+    first->mask = 0;
+    for (Object* root : world.RootObjects()) world.Destroy(root);
+    world.FlushDestroyed();
+
+    loader.Load(world, 0);
+    Object* again = world.Find("Holder");
+    ASSERT_NE(again, nullptr);
+    const Kinds* k = again->GetComponent<Kinds>();
+    ASSERT_NE(k, nullptr);
+    ExpectFixtureValues(*k, again, again->FindChild("Child"), again->FindChild("Child/Leaf"), FindRoot("Other"));
+    EXPECT_EQ(again->FindChild("Child")->GetComponent<Kinds>()->mask, 5u);
+}
+
 TEST_F(FieldKinds, ButtonsCallOperationsBoundByName) {
     const auto* button = world.Find("Ui")->GetComponent<datatest::Button>();
     ASSERT_NE(button, nullptr);

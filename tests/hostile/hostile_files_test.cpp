@@ -379,15 +379,15 @@ TEST_F(HostileFiles, EachEndsInItsMessageAndStatusAndKeepsTheStoredPreferences) 
              return s.WithAssets(kFrames);
          },
          1, "asset \"sfx_win\": could not load"},
-        {"zero-size MP4", Paths::HeadlessAndWindowed,
+        {"zero-size promo clip", Paths::HeadlessAndWindowed,
          [](Sandbox& s) {
-             s.Put("video/promo_bounce.mp4", "");
+             s.Put("video/promo_bounce.frames", "");
              return s.WithAssets(kFrames);
          },
          1, "asset \"promo_bounce\": video "},
-        {"MP4 that is not a video", Paths::HeadlessAndWindowed,
+        {"promo clip that is not one", Paths::HeadlessAndWindowed,
          [](Sandbox& s) {
-             s.Put("video/promo_spin.mp4", Repeat("not a video at all ", 200));
+             s.Put("video/promo_spin.frames", Repeat("not a video at all ", 200));
              return s.WithAssets(kFrames);
          },
          1, "asset \"promo_spin\": video "},
@@ -419,6 +419,8 @@ TEST_F(HostileFiles, EachEndsInItsMessageAndStatusAndKeepsTheStoredPreferences) 
         argRow("--seed of 24 digits", {"--seed", "123456789012345678901234"}, "--seed needs a whole number below 2^64"),
         argRow("--screenshot without a window", {"--screenshot", "shot.png", "--frames", "3"},
                "--screenshot needs a window; it cannot be used with --headless"),
+        argRow("--time-start without a window", {"--time-start", "--frames", "1"},
+               "--time-start times the first frame on screen; it needs a window"),
         argRow("--record past the frame cap", {"--record", "run.log", "--frames", "500001"},
                "--record holds at most 500000 frames; --frames asks for more"),
         argRow("--replay with --frames", {"--replay", "run.log", "--frames", "3"}, "it cannot be used with --frames"),

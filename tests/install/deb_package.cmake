@@ -24,7 +24,8 @@ endif()
 message(STATUS "contents:\n${listing}")
 foreach(f ./usr/bin/pipdash ./usr/share/pipdash/scenes.json ./usr/share/pipdash/audio/
           ./usr/share/applications/com.pipdash.game.desktop ./usr/share/metainfo/com.pipdash.game.metainfo.xml
-          ./usr/share/icons/hicolor/256x256/apps/pipdash.png)
+          ./usr/share/icons/hicolor/256x256/apps/pipdash.png
+          ./usr/share/pipdash/video/promo_bounce.frames ./usr/share/pipdash/video/promo_spin.frames)
   string(FIND "${listing}" " ${f}\n" at)
   if(at LESS 0)
     message(FATAL_ERROR "${f} is not in the package")
@@ -35,9 +36,16 @@ endforeach()
 # and the font; each is a package this machine has.
 execute_process(COMMAND dpkg-deb -f "${debs}" Depends OUTPUT_VARIABLE depends OUTPUT_STRIP_TRAILING_WHITESPACE)
 message(STATUS "Depends: ${depends}")
-foreach(lib libsdl2-2.0 libsdl2-mixer libsdl2-ttf libbullet libavcodec libavformat libswscale libstdc\\+\\+ fonts-dejavu-core)
+foreach(lib libsdl2-2.0 libsdl2-mixer libsdl2-ttf libbullet libstdc\\+\\+ fonts-dejavu-core)
   if(NOT depends MATCHES "(^|, )${lib}")
     message(FATAL_ERROR "the package does not depend on ${lib}: ${depends}")
+  endif()
+endforeach()
+# The clips ship as frames decoded by the build: the video libraries are the
+# build's, and loading them would cost every start.
+foreach(lib libavcodec libavformat libavutil libswscale)
+  if(depends MATCHES "(^|, )${lib}")
+    message(FATAL_ERROR "the package depends on ${lib}, which only the build needs: ${depends}")
   endif()
 endforeach()
 string(REPLACE ", " ";" entries "${depends}")

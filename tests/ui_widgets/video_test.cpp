@@ -19,7 +19,7 @@ struct VideoScene : testing::UiScene {
     }
 };
 
-const std::string kClip = PIPDASH_GENERATED_VIDEO "/promo_spin.mp4";
+const std::string kClip = PIPDASH_GENERATED_VIDEO "/promo_spin.frames";
 
 TEST(UiVideo, AClipPlaysOntoItsImageAndFollowsGameTime) {
     VideoScene s(kClip);
@@ -65,7 +65,7 @@ TEST(UiVideo, AClipPlaysOntoItsImageAndFollowsGameTime) {
 
 TEST(UiVideo, AMissingFileLeavesTheImageAloneAndSaysSoOnce) {
     LogCapture log;
-    VideoScene s(PIPDASH_GENERATED_VIDEO "/no_such_clip.mp4");
+    VideoScene s(PIPDASH_GENERATED_VIDEO "/no_such_clip.frames");
     s.Frames(5);
     EXPECT_FALSE(s.player->isPlaying());
     EXPECT_NE(s.player->error().find("no_such_clip"), std::string::npos) << s.player->error();

@@ -1,4 +1,4 @@
-#include "engine/platform/video_decoder.h"
+#include "tools/clip_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-namespace eng {
+namespace pip::gen {
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr int kMaxDecodesPerAdvance = 4096;
 
 } // namespace
 
-struct VideoDecoder::Impl {
+struct ClipReader::Impl {
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     SwsContext* scaler = nullptr;
@@ -97,12 +97,12 @@ struct VideoDecoder::Impl {
     }
 };
 
-VideoDecoder::VideoDecoder() = default;
-VideoDecoder::~VideoDecoder() = default;
+ClipReader::ClipReader() = default;
+ClipReader::~ClipReader() = default;
 
-bool VideoDecoder::IsOpen() const { return impl_ != nullptr; }
+bool ClipReader::IsOpen() const { return impl_ != nullptr; }
 
-void VideoDecoder::Close() {
+void ClipReader::Close() {
     impl_.reset();
     width_ = height_ = 0;
     playhead_ = 0;
@@ -111,7 +111,7 @@ void VideoDecoder::Close() {
     framesShown_ = 0;
 }
 
-bool VideoDecoder::Open(const std::string& path) {
+bool ClipReader::Open(const std::string& path) {
     Close();
     error_.clear();
     auto impl = std::make_unique<Impl>();
@@ -156,14 +156,14 @@ bool VideoDecoder::Open(const std::string& path) {
     return true;
 }
 
-double VideoDecoder::DurationSeconds() const {
+double ClipReader::DurationSeconds() const {
     if (!impl_) return 0;
     if (impl_->clipSeconds > 0) return impl_->clipSeconds;
     if (impl_->format->duration != AV_NOPTS_VALUE) return static_cast<double>(impl_->format->duration) / AV_TIME_BASE;
     return 0;
 }
 
-void VideoDecoder::Advance(double seconds) {
+void ClipReader::Advance(double seconds) {
     if (!impl_ || !(seconds > 0)) return;
     Impl& v = *impl_;
     playhead_ += seconds;
@@ -195,10 +195,10 @@ void VideoDecoder::Advance(double seconds) {
     }
 }
 
-bool VideoDecoder::FrameChanged() {
+bool ClipReader::FrameChanged() {
     bool changed = changed_;
     changed_ = false;
     return changed;
 }
 
-} // namespace eng
+} // namespace pip::gen
