@@ -2,7 +2,7 @@
 // Reads a video file (any FFmpeg opens) as a sequence of RGBA frames at its
 // own size, looping at the end: the build turns clips into frame packs with
 // it (frame_pack_gen), so the game itself never links FFmpeg. Same contract
-// as eng::ClipReader.
+// as eng::VideoDecoder, which plays those packs.
 // The caller owns time: it advances the decoder by the
 // seconds that passed and uploads CurrentFrame() when FrameChanged() says so.
 #include <cstdint>
