@@ -15,8 +15,15 @@ Component::TypeInfoHook gTypeInfoHook = nullptr;
 }
 
 int component_cast::IdOf(const std::type_info& concrete) {
+    // Every attached component asks, thousands at a level load; hashing a
+    // type_index hashes the class's mangled name. One class may have more than
+    // one type_info (one per shared library), so the name decides the id and
+    // the address only remembers it.
+    static std::unordered_map<const std::type_info*, int> byAddress;
+    if (auto seen = byAddress.find(&concrete); seen != byAddress.end()) return seen->second;
     static std::unordered_map<std::type_index, int> ids;
     auto [it, fresh] = ids.try_emplace(std::type_index(concrete), static_cast<int>(ids.size()));
+    byAddress.emplace(&concrete, it->second);
     return it->second;
 }
 

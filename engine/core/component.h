@@ -39,6 +39,9 @@ public:
     SlotRef Slot() const { return slot_; }
     // Dense id of the concrete class, given on attaching (-1 before); see component_cast.h.
     int concreteTypeId() const { return concreteTypeId_; }
+    // This component as a behaviour, or null: what dynamic_cast answers, at
+    // the cost of a flag (defined below Behaviour).
+    inline class Behaviour* asBehaviour();
 
     // Lifecycle, called by the world. Awake runs once, when the object is first
     // active in the hierarchy; OnEnable/OnDisable follow activity and `enabled`.
@@ -46,6 +49,10 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+
+protected:
+    struct BehaviourTag {};
+    explicit Component(BehaviourTag) : behaviour_(true) {}
 
 private:
     friend class Object;
@@ -59,6 +66,10 @@ private:
     bool awoken_ = false;
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
+    // Set by Behaviour's constructor: a level load attaches, enables and
+    // disables thousands of components, and asking each with dynamic_cast
+    // whether it is a behaviour was a tenth of the load.
+    bool behaviour_ = false;
     uint64_t creationSeq_ = 0;
 
 public:
@@ -75,6 +86,7 @@ public:
 
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(BehaviourTag{}) {}
     virtual void Start() {}
     // A behaviour that keeps one of these three as it is here is taken off
     // that phase's walk after the first call (World), so a track of props
@@ -102,5 +114,7 @@ private:
     enum Phase : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
     uint8_t lacks_ = 0; // phases whose hook turned out to be the empty one above
 };
+
+Behaviour* Component::asBehaviour() { return behaviour_ ? static_cast<Behaviour*>(this) : nullptr; }
 
 } // namespace eng

@@ -93,7 +93,7 @@ void World::ComponentAttached(Component& c) {
     c.creationSeq_ = nextSeq_++;
     if (c.typeName_.empty())
         if (auto hook = Component::typeInfoHook()) hook(c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = c.asBehaviour()) {
         behaviours_.push_back(b);
         behavioursDirty_ = true;
         ++behaviourAttachments_;
@@ -114,7 +114,7 @@ void World::EnableComponent(Component& c) {
     if (c.enabledCalled_ || c.destroyed_) return;
     c.enabledCalled_ = true;
     c.OnEnable();
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->startQueued_) {
+    if (auto* b = c.asBehaviour(); b && !b->started_ && !b->startQueued_) {
         b->startQueued_ = true;
         startQueue_.push_back(b);
     }
@@ -122,7 +122,7 @@ void World::EnableComponent(Component& c) {
 
 void World::DisableComponent(Component& c, bool stopRoutines) {
     if (stopRoutines)
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) routines.StopOwnedBy(b);
+        if (auto* b = c.asBehaviour()) routines.StopOwnedBy(b);
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
     c.OnDisable();

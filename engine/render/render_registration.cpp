@@ -51,6 +51,21 @@ ENG_REGISTER_COMPONENT(MeshRenderer, 0) {
     material.write = [](const Component& c, SaveContext&) {
         return WriteMaterial(static_cast<const MeshRenderer&>(c).material);
     };
+    // Every level load builds every block again: the material (a plain value,
+    // even when it names an asset, whose library never changes it) is read
+    // and checked at a parsed tree's first build and assigned after that, and
+    // a live copy takes the source's value as it stands.
+    material.prepare = [](const Json& j, LoadContext& ctx) -> std::shared_ptr<const void> {
+        auto m = std::make_shared<Material>();
+        ReadMaterial(j, *m, ctx);
+        return m;
+    };
+    material.assign = [](Component& c, const void* prepared) {
+        static_cast<MeshRenderer&>(c).material = *static_cast<const Material*>(prepared);
+    };
+    material.copy = [](Component& into, const Component& from) {
+        static_cast<MeshRenderer&>(into).material = static_cast<const MeshRenderer&>(from).material;
+    };
     // Checked here, not when first drawn, so a misspelt mesh stops headless
     // runs as it stops windowed ones.
     auto knownMesh = [](const std::string& name) {

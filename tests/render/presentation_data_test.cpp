@@ -8,6 +8,7 @@
 #include "engine/data/data_error.h"
 #include "engine/data/registry.h"
 #include "engine/data/scene_loader.h"
+#include "engine/data/template.h"
 #include "engine/render/mesh_asset.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/post_process.h"
@@ -96,6 +97,49 @@ TEST(PresentationData, ComponentsAndAssetsLoadFromDataAndDrawAndAnimate) {
     Animator* bot = world.Find("Bot")->GetComponent<Animator>();
     EXPECT_TRUE(bot->unscaledTime);
     EXPECT_EQ(bot->CurrentState(), "Dance") << "a controller written inline";
+}
+
+// Every level load builds the parsed scene again, and materials are read at
+// its first build only: a later build must draw the file's materials, inline
+// or named, not what play wrote into the last build's; a live copy takes the
+// material its source has now.
+TEST(PresentationData, ALaterLoadDrawsTheFilesMaterialsAndACopyTakesTheLiveOne) {
+    EngLinkAnchor_Render();
+    auto renderer = Renderer::CreateNull();
+    World world;
+    RenderSystem::Install(world, *renderer);
+    AssetLibrary assets;
+    RegisterPresentationLoaders(assets);
+    SceneLoader loader(PIPDASH_RENDER_FIXTURES "/stage", assets);
+    loader.Install(world);
+    ASSERT_TRUE(world.LoadSceneNow(0)) << loader.lastError();
+    const glm::vec4 played(0.1f, 0.2f, 0.3f, 0.4f);
+    auto* ground = world.Find("Ground")->GetComponent<MeshRenderer>();
+    auto* ice = world.Find("IcePath")->GetComponent<MeshRenderer>();
+    ground->material.color = played;
+    ground->material.emissive = glm::vec3(1);
+    ice->material.color = played;
+    ice->material.lit = true;
+
+    Object* copy = Instantiate(world, *world.Find("Ground"), glm::vec3(0), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    const auto* copied = copy->GetComponent<MeshRenderer>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->material.color, played);
+    EXPECT_EQ(copied->material.emissive, glm::vec3(1));
+
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(world.LoadSceneNow(0)) << loader.lastError();
+        ground = world.Find("Ground")->GetComponent<MeshRenderer>();
+        ice = world.Find("IcePath")->GetComponent<MeshRenderer>();
+        EXPECT_EQ(ground->material.color, glm::vec4(0.5f, 0.8f, 0.4f, 1));
+        EXPECT_NEAR(ground->material.emissive.r, 16.0f / 255.0f, 1e-6f);
+        EXPECT_FALSE(ice->material.lit) << "the material asset's values";
+        EXPECT_NEAR(ice->material.color.a, 0.8f, 1e-6f);
+        ground->material.color = played;
+        ice->material.lit = true;
+    }
 }
 
 TEST(PresentationData, DamagedAssetsSayWhatIsWrong) {
