@@ -56,18 +56,38 @@ void EventLog::EndTornLine() {
     std::fflush(file_);
 }
 
+bool EventLog::Open() {
+    file_ = std::fopen(path_.c_str(), "a+");
+    if (!file_) {
+        Fail("cannot open");
+        return false;
+    }
+    EndTornLine();
+    struct stat st {};
+    // A device has no size to bound (and cannot be renamed away).
+    size_ = ::fstat(::fileno(file_), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long>(st.st_size) : -1;
+    return true;
+}
+
+// Called before each line, so a file is never cut inside a line and the older
+// file always ends whole. A single line longer than the bound still goes in
+// (into a file of its own): dropping events is worse than an oversized file.
+void EventLog::MakeRoomFor(size_t bytes) {
+    if (size_ <= 0 || size_ + static_cast<long>(bytes) <= maxBytes_) return;
+    std::fclose(file_);
+    file_ = nullptr;
+    if (std::rename(path_.c_str(), OlderPath().c_str()) != 0 && !toldRenameFailure_) {
+        // Events still go on being written to the full file; only the bound is lost.
+        toldRenameFailure_ = true;
+        Log::Warn("event log: cannot move " + path_ + " aside: " + std::strerror(errno) + "; it grows past its bound");
+    }
+}
+
 bool EventLog::Append(const nlohmann::ordered_json& fields) {
     if (path_.empty()) return false;
     // Opened on first use and again after a failure, so a folder that appears
     // later (or a disk that frees up) starts receiving events.
-    if (!file_) {
-        file_ = std::fopen(path_.c_str(), "a+");
-        if (!file_) {
-            Fail("cannot open");
-            return false;
-        }
-        EndTornLine();
-    }
+    if (!file_ && !Open()) return false;
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["time"] = UtcNow();
     for (auto& [key, value] : fields.items())
@@ -75,6 +95,8 @@ bool EventLog::Append(const nlohmann::ordered_json& fields) {
     // Replacement instead of an exception: a name with broken UTF-8 must not
     // take the game down with it.
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    MakeRoomFor(text.size());
+    if (!file_ && !Open()) return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
     ok = std::fflush(file_) == 0 && ok;
     if (!ok) {
@@ -82,7 +104,10 @@ bool EventLog::Append(const nlohmann::ordered_json& fields) {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (ok) PersistSavedFiles();
+    if (ok) {
+        size_ += static_cast<long>(text.size());
+        PersistSavedFiles();
+    }
     return ok;
 }
 

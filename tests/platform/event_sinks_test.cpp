@@ -93,6 +93,30 @@ TEST(EventLog, TheNextRunStartsOnANewLineWhateverTheLastOneLeft) {
     }
 }
 
+// Long play must not fill the disk: the file is moved aside whole when the next
+// line would pass the bound, and what is kept is the newest events, in order,
+// none lost at the seam. A file an earlier run left over the bound goes first.
+TEST(EventLog, StaysWithinItsBoundKeepingTheNewestEventsWhole) {
+    TempFolder folder;
+    const std::string path = folder.File(eng::EventLog::kFileName);
+    folder.Write(eng::EventLog::kFileName, std::string(600, 'x') + "\n");
+    constexpr long kBound = 400;
+    {
+        eng::EventLog log(path, kBound);
+        for (int i = 0; i < 60; ++i) ASSERT_TRUE(log.Append({{"n", i}})) << i;
+        EXPECT_EQ(log.OlderPath(), path + ".1");
+    }
+    const std::string newer = folder.Read(eng::EventLog::kFileName);
+    const std::string older = folder.Read(std::string(eng::EventLog::kFileName) + ".1");
+    EXPECT_LE(newer.size(), static_cast<size_t>(kBound));
+    EXPECT_LE(older.size(), static_cast<size_t>(kBound));
+    std::vector<json> kept = ReadLines(older); // throws on a cut line
+    for (json& line : ReadLines(newer)) kept.push_back(line);
+    ASSERT_GE(kept.size(), 6u) << "two files' worth of the newest events";
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i].at("n"), static_cast<int>(60 - kept.size() + i)) << i;
+}
+
 TEST(EventLog, FailingWritesAreToldOnceAndChangeNothingElse) {
     eng::LogCapture capture;
     // /dev/full accepts the open and fails every flush with "no space".
