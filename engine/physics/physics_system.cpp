@@ -244,6 +244,9 @@ void PhysicsSystem::Admit(Entry& e) {
         desc.mass = rb->mass;
         desc.linearDamping = rb->drag;
         desc.angularDamping = rb->angularDrag;
+        desc.sleepSpeed = rb->sleepSpeed;
+        desc.sleepSpin = rb->sleepSpin;
+        desc.sleepSeconds = rb->sleepSeconds;
         desc.useGravity = rb->useGravity;
         break;
     default: desc.bodyType = BodyType::Static; break;

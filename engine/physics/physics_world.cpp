@@ -154,6 +154,19 @@ void PhysicsWorld::Impl::Unrest(ColliderSlot& slot) {
     slot.body->forceActivationState(DISABLE_DEACTIVATION);
 }
 
+void PhysicsWorld::Impl::HurrySleepers() {
+    for (uint32_t index : quickSleepers) {
+        ColliderSlot& slot = slots[index];
+        btRigidBody* body = slot.body.get();
+        // Bullet counts the slow time itself (and zeroes it at any faster
+        // step); the island then sleeps at the next step once every body on
+        // it is ready, exactly as after Bullet's own time.
+        if (slot.inWorld && body->getActivationState() == ACTIVE_TAG &&
+            body->getDeactivationTime() > slot.desc.sleepSeconds)
+            body->setActivationState(WANTS_DEACTIVATION);
+    }
+}
+
 void PhysicsWorld::Impl::ClearDirty() {
     for (uint32_t index : dirtySlots) dirtyMarks[index] = 0;
     dirtySlots.clear();
@@ -248,7 +261,10 @@ void PhysicsWorld::Impl::RemoveNow(ColliderId id) {
     TouchSolids(*slot);
     slot->body.reset();
     shapes.Release(slot->shapeKey);
-    if (slot->desc.bodyType == BodyType::Dynamic) std::erase(dynamicSlots, id.index);
+    if (slot->desc.bodyType == BodyType::Dynamic) {
+        std::erase(dynamicSlots, id.index);
+        std::erase(quickSleepers, id.index);
+    }
     slot->alive = false;
     // Its contacts end at the next collection, which looks at dirty slots only.
     MarkDirty(id.index);
@@ -314,6 +330,8 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, glm::vec3 position, glm::
     info.m_linearDamping = std::clamp(desc.linearDamping, 0.0f, 1.0f);
     info.m_angularDamping = std::clamp(desc.angularDamping, 0.0f, 1.0f);
     info.m_startWorldTransform = w.BodyTransform(slot);
+    info.m_linearSleepingThreshold = std::max(desc.sleepSpeed, 0.0f);
+    info.m_angularSleepingThreshold = std::max(desc.sleepSpin, 0.0f);
     slot.body = std::make_unique<btRigidBody>(info);
     btRigidBody* body = slot.body.get();
     body->setUserIndex(static_cast<int>(index));
@@ -329,6 +347,7 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, glm::vec3 position, glm::
         // Mass goes in after the flags: setMassProps clears the static flag.
         w.ApplyMass(slot);
         w.dynamicSlots.push_back(index);
+        if (desc.sleepSeconds < gDeactivationTime) w.quickSleepers.push_back(index);
         if (!desc.useGravity) {
             // The flag keeps addRigidBody from handing it the world's gravity.
             body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -523,6 +542,7 @@ std::vector<ContactEvent> PhysicsWorld::Step(float fixedDt) {
         w.RestKinematicTriggers();
         w.world.stepSimulation(fixedDt, 0, fixedDt);
         w.CountStillSteps();
+        if (!w.quickSleepers.empty()) w.HurrySleepers();
     }
     w.stepping = false;
     // Swap first: a removal may cascade into further requests.
