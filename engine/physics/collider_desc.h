@@ -34,6 +34,10 @@ struct ColliderDesc {
     float sleepSpeed = 0.8f;
     float sleepSpin = 1.0f;
     float sleepSeconds = 2.0f;
+    // Dynamic only: swept each step so a fast body cannot pass through a
+    // thin floor between two steps. Slow light bits over a thick floor do
+    // without (the sweep and its predicted contacts are most of their step).
+    bool continuous = true;
     uint64_t userData = 0;   // handed back in contacts and query hits
     // Whether anyone may hear its trigger contacts. A pair of two colliders
     // nobody hears (a spinning pickup's trigger over a floor tile) is never

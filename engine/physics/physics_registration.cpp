@@ -53,7 +53,8 @@ ENG_REGISTER_COMPONENT(Rigidbody, 0) {
         .Field("angularDrag", &Rigidbody::angularDrag)
         .Field("sleepSpeed", &Rigidbody::sleepSpeed)
         .Field("sleepSpin", &Rigidbody::sleepSpin)
-        .Field("sleepSeconds", &Rigidbody::sleepSeconds);
+        .Field("sleepSeconds", &Rigidbody::sleepSeconds)
+        .Field("continuous", &Rigidbody::continuous);
 }
 
 ENG_REGISTER_COMPONENT(HingeJoint, 0) {

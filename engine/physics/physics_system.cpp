@@ -247,6 +247,7 @@ void PhysicsSystem::Admit(Entry& e) {
         desc.sleepSpeed = rb->sleepSpeed;
         desc.sleepSpin = rb->sleepSpin;
         desc.sleepSeconds = rb->sleepSeconds;
+        desc.continuous = rb->continuous;
         desc.useGravity = rb->useGravity;
         break;
     default: desc.bodyType = BodyType::Static; break;

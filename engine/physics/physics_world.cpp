@@ -248,7 +248,8 @@ void PhysicsWorld::Impl::ApplyMass(ColliderSlot& slot) {
     const float inner = InnerRadius(slot.shapeKey);
     // Sweeping from a fifth of the radius per step on: a limb slammed into the
     // floor gets a predictive contact before it is half way in.
-    body->setCcdMotionThreshold(inner * 0.2f);
+    // A threshold of 0 is Bullet's "never sweep".
+    body->setCcdMotionThreshold(slot.desc.continuous ? inner * 0.2f : 0.0f);
     body->setCcdSweptSphereRadius(inner * 0.9f);
 }
 

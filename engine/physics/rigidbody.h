@@ -39,6 +39,7 @@ public:
     float sleepSpeed = 0.8f;
     float sleepSpin = 1.0f;
     float sleepSeconds = 2.0f;
+    bool continuous = true; // see ColliderDesc
 
     // World units per second. Set before the body exists (an inactive
     // ragdoll), the velocity is what it starts with.
@@ -66,10 +67,11 @@ private:
         float sleepSpeed = 0.0f;
         float sleepSpin = 0.0f;
         float sleepSeconds = 0.0f;
+        bool continuous = true;
         bool operator==(const Settings&) const = default;
     };
     Settings CurrentSettings() const {
-        return {isKinematic, mass, drag, angularDrag, sleepSpeed, sleepSpin, sleepSeconds};
+        return {isKinematic, mass, drag, angularDrag, sleepSpeed, sleepSpin, sleepSeconds, continuous};
     }
 
     PhysicsSystem* system_ = nullptr;

@@ -141,6 +141,21 @@ TEST(Bodies, SleepSpeedsDecideWhatCountsAsSlow) {
     }
 }
 
+TEST(Bodies, OnlyAContinuousBodyIsStoppedByAFloorItWouldPassBetweenSteps) {
+    // 0.6 m a step against a floor 5 cm thick.
+    for (bool continuous : {true, false}) {
+        SCOPED_TRACE(continuous);
+        PhysicsWorld world;
+        world.Add(BoxDesc(glm::vec3(4, 0.05f, 4)), glm::vec3(0, -0.025f, 0));
+        ColliderDesc desc = Dynamic(SphereDesc(0.05f), 0.02f);
+        desc.continuous = continuous;
+        ColliderId bit = world.Add(desc, glm::vec3(0, 1.0f, 0));
+        world.SetVelocity(bit, glm::vec3(0, -30, 0));
+        for (int i = 0; i < 10; ++i) world.Step(0.02f);
+        EXPECT_EQ(world.GetPose(bit)->position.y > -0.05f, continuous);
+    }
+}
+
 TEST(Bodies, KinematicBodiesPushWithTheVelocityOfTheirMoves) {
     PhysicsWorld world;
     world.SetGravity(glm::vec3(0.0f));
