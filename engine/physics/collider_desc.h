@@ -38,6 +38,10 @@ struct ColliderDesc {
     // thin floor between two steps. Slow light bits over a thick floor do
     // without (the sweep and its predicted contacts are most of their step).
     bool continuous = true;
+    // Dynamic only: off, the body passes through other moving bodies and
+    // rests only on what static or kinematic colliders hold (a burst of
+    // confetti whose bits would otherwise pile on one another).
+    bool hitsMovingBodies = true;
     uint64_t userData = 0;   // handed back in contacts and query hits
     // Whether anyone may hear its trigger contacts. A pair of two colliders
     // nobody hears (a spinning pickup's trigger over a floor tile) is never

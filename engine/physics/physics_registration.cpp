@@ -54,7 +54,8 @@ ENG_REGISTER_COMPONENT(Rigidbody, 0) {
         .Field("sleepSpeed", &Rigidbody::sleepSpeed)
         .Field("sleepSpin", &Rigidbody::sleepSpin)
         .Field("sleepSeconds", &Rigidbody::sleepSeconds)
-        .Field("continuous", &Rigidbody::continuous);
+        .Field("continuous", &Rigidbody::continuous)
+        .Field("hitsMovingBodies", &Rigidbody::hitsMovingBodies);
 }
 
 ENG_REGISTER_COMPONENT(HingeJoint, 0) {

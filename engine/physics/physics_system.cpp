@@ -248,6 +248,7 @@ void PhysicsSystem::Admit(Entry& e) {
         desc.sleepSpin = rb->sleepSpin;
         desc.sleepSeconds = rb->sleepSeconds;
         desc.continuous = rb->continuous;
+        desc.hitsMovingBodies = rb->hitsMovingBodies;
         desc.useGravity = rb->useGravity;
         break;
     default: desc.bodyType = BodyType::Static; break;

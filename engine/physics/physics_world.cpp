@@ -24,7 +24,8 @@ int GroupOf(const ColliderDesc& desc) {
 int MaskOf(const ColliderDesc& desc) {
     if (desc.isTrigger) return pi::kGroupQuery;
     if (desc.bodyType != BodyType::Dynamic) return pi::kGroupDynamic | pi::kGroupQuery;
-    return pi::kGroupFixed | pi::kGroupDynamic | pi::kGroupQuery;
+    return desc.hitsMovingBodies ? pi::kGroupFixed | pi::kGroupDynamic | pi::kGroupQuery
+                                 : pi::kGroupFixed | pi::kGroupQuery;
 }
 
 // Radius of a sphere that fits inside the shape: continuous collision sweeps

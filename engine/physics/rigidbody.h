@@ -40,6 +40,7 @@ public:
     float sleepSpin = 1.0f;
     float sleepSeconds = 2.0f;
     bool continuous = true; // see ColliderDesc
+    bool hitsMovingBodies = true; // see ColliderDesc
 
     // World units per second. Set before the body exists (an inactive
     // ragdoll), the velocity is what it starts with.
@@ -68,10 +69,12 @@ private:
         float sleepSpin = 0.0f;
         float sleepSeconds = 0.0f;
         bool continuous = true;
+        bool hitsMovingBodies = true;
         bool operator==(const Settings&) const = default;
     };
     Settings CurrentSettings() const {
-        return {isKinematic, mass, drag, angularDrag, sleepSpeed, sleepSpin, sleepSeconds, continuous};
+        return {isKinematic, mass, drag, angularDrag, sleepSpeed, sleepSpin, sleepSeconds, continuous,
+                hitsMovingBodies};
     }
 
     PhysicsSystem* system_ = nullptr;

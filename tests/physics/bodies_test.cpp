@@ -156,6 +156,23 @@ TEST(Bodies, OnlyAContinuousBodyIsStoppedByAFloorItWouldPassBetweenSteps) {
     }
 }
 
+TEST(Bodies, ABodyThatHitsNoMovingBodiesFallsThroughThemOntoTheFloor) {
+    // A box dropped onto a resting one: it lands on top, or, passing through
+    // moving bodies, on the floor beside its bottom; the floor holds both.
+    for (bool hits : {true, false}) {
+        SCOPED_TRACE(hits);
+        PhysicsWorld world;
+        world.Add(BoxDesc(glm::vec3(4, 1, 4)), glm::vec3(0, -0.5f, 0));
+        ColliderId below = world.Add(Dynamic(BoxDesc(glm::vec3(0.6f))), glm::vec3(0, 0.3f, 0));
+        ColliderDesc desc = Dynamic(BoxDesc(glm::vec3(0.6f)));
+        desc.hitsMovingBodies = hits;
+        ColliderId above = world.Add(desc, glm::vec3(0, 1.2f, 0));
+        for (int i = 0; i < 100; ++i) world.Step(0.02f);
+        EXPECT_NEAR(world.GetPose(above)->position.y, hits ? 0.9f : 0.3f, 0.02f);
+        EXPECT_NEAR(world.GetPose(below)->position.y, 0.3f, 0.02f);
+    }
+}
+
 TEST(Bodies, KinematicBodiesPushWithTheVelocityOfTheirMoves) {
     PhysicsWorld world;
     world.SetGravity(glm::vec3(0.0f));
