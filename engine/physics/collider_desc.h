@@ -30,7 +30,7 @@ struct ColliderDesc {
     // Dynamic only: a body slower than sleepSpeed (world units per second)
     // and sleepSpin (radians per second) for sleepSeconds falls asleep with
     // whatever it rests on, until something wakes it. The defaults are
-    // Bullet's own; sleepSeconds above 2 counts as 2.
+    // Bullet's own; sleepSeconds above 2 counts as 2, below 0 as 0.
     float sleepSpeed = 0.8f;
     float sleepSpin = 1.0f;
     float sleepSeconds = 2.0f;

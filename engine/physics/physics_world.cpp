@@ -318,6 +318,8 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, glm::vec3 position, glm::
     slot.enabled = true;
     slot.desc = desc;
     slot.desc.layer = std::clamp(desc.layer, 0, kLayerCount - 1);
+    // Below zero even a fast body would count as slow for long enough.
+    slot.desc.sleepSeconds = std::max(desc.sleepSeconds, 0.0f);
     slot.position = position;
     slot.rotation = glm::normalize(rotation);
     slot.scale = scale;

@@ -114,17 +114,20 @@ TEST(Bodies, ABodyFallsAsleepAfterItsOwnSleepTime) {
 
 TEST(Bodies, SleepSpeedsDecideWhatCountsAsSlow) {
     // A slow spin in empty space: slow for a body that allows 2 rad/s, never
-    // for Bullet's 1 rad/s; the same for a slow drift against 0.8 m/s.
+    // for Bullet's 1 rad/s; the same for a slow drift against 0.8 m/s. A
+    // fast body never sleeps, even one asking for no time at all.
     struct Case {
         glm::vec3 linear, angular;
         float sleepSpeed, sleepSpin;
         bool sleeps;
+        float sleepSeconds = 0.2f;
     };
     const Case cases[] = {
         {glm::vec3(0.0f), glm::vec3(0, 1.5f, 0), 0.8f, 1.0f, false},
         {glm::vec3(0.0f), glm::vec3(0, 1.5f, 0), 0.8f, 2.0f, true},
         {glm::vec3(1.2f, 0, 0), glm::vec3(0.0f), 0.8f, 1.0f, false},
         {glm::vec3(1.2f, 0, 0), glm::vec3(0.0f), 1.5f, 1.0f, true},
+        {glm::vec3(3.0f, 0, 0), glm::vec3(0.0f), 0.8f, 1.0f, false, -1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "speed " << c.sleepSpeed << " spin " << c.sleepSpin);
@@ -134,7 +137,7 @@ TEST(Bodies, SleepSpeedsDecideWhatCountsAsSlow) {
         desc.angularDamping = 0.0f;
         desc.sleepSpeed = c.sleepSpeed;
         desc.sleepSpin = c.sleepSpin;
-        desc.sleepSeconds = 0.2f;
+        desc.sleepSeconds = c.sleepSeconds;
         ColliderId ball = world.Add(desc, glm::vec3(0.0f));
         world.SetVelocity(ball, c.linear, c.angular);
         EXPECT_EQ(StepItSleeps(world, ball, 50) >= 0, c.sleeps);
