@@ -27,6 +27,21 @@ struct ColliderDesc {
     float linearDamping = 0.0f;   // dynamic only, fraction of velocity lost per second
     float angularDamping = 0.05f;
     bool useGravity = true;  // dynamic only
+    // Dynamic only: a body slower than sleepSpeed (world units per second)
+    // and sleepSpin (radians per second) for sleepSeconds falls asleep with
+    // whatever it rests on, until something wakes it. The defaults are
+    // Bullet's own; sleepSeconds above 2 counts as 2, below 0 as 0.
+    float sleepSpeed = 0.8f;
+    float sleepSpin = 1.0f;
+    float sleepSeconds = 2.0f;
+    // Dynamic only: swept each step so a fast body cannot pass through a
+    // thin floor between two steps. Slow light bits over a thick floor do
+    // without (the sweep and its predicted contacts are most of their step).
+    bool continuous = true;
+    // Dynamic only: off, the body passes through other moving bodies and
+    // rests only on what static or kinematic colliders hold (a burst of
+    // confetti whose bits would otherwise pile on one another).
+    bool hitsMovingBodies = true;
     uint64_t userData = 0;   // handed back in contacts and query hits
     // Whether anyone may hear its trigger contacts. A pair of two colliders
     // nobody hears (a spinning pickup's trigger over a floor tile) is never

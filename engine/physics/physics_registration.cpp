@@ -50,7 +50,12 @@ ENG_REGISTER_COMPONENT(Rigidbody, 0) {
         .Field("mass", &Rigidbody::mass)
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag);
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("sleepSpeed", &Rigidbody::sleepSpeed)
+        .Field("sleepSpin", &Rigidbody::sleepSpin)
+        .Field("sleepSeconds", &Rigidbody::sleepSeconds)
+        .Field("continuous", &Rigidbody::continuous)
+        .Field("hitsMovingBodies", &Rigidbody::hitsMovingBodies);
 }
 
 ENG_REGISTER_COMPONENT(HingeJoint, 0) {

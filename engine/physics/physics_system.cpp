@@ -244,6 +244,11 @@ void PhysicsSystem::Admit(Entry& e) {
         desc.mass = rb->mass;
         desc.linearDamping = rb->drag;
         desc.angularDamping = rb->angularDrag;
+        desc.sleepSpeed = rb->sleepSpeed;
+        desc.sleepSpin = rb->sleepSpin;
+        desc.sleepSeconds = rb->sleepSeconds;
+        desc.continuous = rb->continuous;
+        desc.hitsMovingBodies = rb->hitsMovingBodies;
         desc.useGravity = rb->useGravity;
         break;
     default: desc.bodyType = BodyType::Static; break;

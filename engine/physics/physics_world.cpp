@@ -24,7 +24,8 @@ int GroupOf(const ColliderDesc& desc) {
 int MaskOf(const ColliderDesc& desc) {
     if (desc.isTrigger) return pi::kGroupQuery;
     if (desc.bodyType != BodyType::Dynamic) return pi::kGroupDynamic | pi::kGroupQuery;
-    return pi::kGroupFixed | pi::kGroupDynamic | pi::kGroupQuery;
+    return desc.hitsMovingBodies ? pi::kGroupFixed | pi::kGroupDynamic | pi::kGroupQuery
+                                 : pi::kGroupFixed | pi::kGroupQuery;
 }
 
 // Radius of a sphere that fits inside the shape: continuous collision sweeps
@@ -154,6 +155,19 @@ void PhysicsWorld::Impl::Unrest(ColliderSlot& slot) {
     slot.body->forceActivationState(DISABLE_DEACTIVATION);
 }
 
+void PhysicsWorld::Impl::HurrySleepers() {
+    for (uint32_t index : quickSleepers) {
+        ColliderSlot& slot = slots[index];
+        btRigidBody* body = slot.body.get();
+        // Bullet counts the slow time itself (and zeroes it at any faster
+        // step); the island then sleeps at the next step once every body on
+        // it is ready, exactly as after Bullet's own time.
+        if (slot.inWorld && body->getActivationState() == ACTIVE_TAG &&
+            body->getDeactivationTime() > slot.desc.sleepSeconds)
+            body->setActivationState(WANTS_DEACTIVATION);
+    }
+}
+
 void PhysicsWorld::Impl::ClearDirty() {
     for (uint32_t index : dirtySlots) dirtyMarks[index] = 0;
     dirtySlots.clear();
@@ -235,7 +249,8 @@ void PhysicsWorld::Impl::ApplyMass(ColliderSlot& slot) {
     const float inner = InnerRadius(slot.shapeKey);
     // Sweeping from a fifth of the radius per step on: a limb slammed into the
     // floor gets a predictive contact before it is half way in.
-    body->setCcdMotionThreshold(inner * 0.2f);
+    // A threshold of 0 is Bullet's "never sweep".
+    body->setCcdMotionThreshold(slot.desc.continuous ? inner * 0.2f : 0.0f);
     body->setCcdSweptSphereRadius(inner * 0.9f);
 }
 
@@ -248,7 +263,10 @@ void PhysicsWorld::Impl::RemoveNow(ColliderId id) {
     TouchSolids(*slot);
     slot->body.reset();
     shapes.Release(slot->shapeKey);
-    if (slot->desc.bodyType == BodyType::Dynamic) std::erase(dynamicSlots, id.index);
+    if (slot->desc.bodyType == BodyType::Dynamic) {
+        std::erase(dynamicSlots, id.index);
+        std::erase(quickSleepers, id.index);
+    }
     slot->alive = false;
     // Its contacts end at the next collection, which looks at dirty slots only.
     MarkDirty(id.index);
@@ -300,6 +318,8 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, glm::vec3 position, glm::
     slot.enabled = true;
     slot.desc = desc;
     slot.desc.layer = std::clamp(desc.layer, 0, kLayerCount - 1);
+    // Below zero even a fast body would count as slow for long enough.
+    slot.desc.sleepSeconds = std::max(desc.sleepSeconds, 0.0f);
     slot.position = position;
     slot.rotation = glm::normalize(rotation);
     slot.scale = scale;
@@ -314,6 +334,8 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, glm::vec3 position, glm::
     info.m_linearDamping = std::clamp(desc.linearDamping, 0.0f, 1.0f);
     info.m_angularDamping = std::clamp(desc.angularDamping, 0.0f, 1.0f);
     info.m_startWorldTransform = w.BodyTransform(slot);
+    info.m_linearSleepingThreshold = std::max(desc.sleepSpeed, 0.0f);
+    info.m_angularSleepingThreshold = std::max(desc.sleepSpin, 0.0f);
     slot.body = std::make_unique<btRigidBody>(info);
     btRigidBody* body = slot.body.get();
     body->setUserIndex(static_cast<int>(index));
@@ -329,6 +351,7 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, glm::vec3 position, glm::
         // Mass goes in after the flags: setMassProps clears the static flag.
         w.ApplyMass(slot);
         w.dynamicSlots.push_back(index);
+        if (desc.sleepSeconds < gDeactivationTime) w.quickSleepers.push_back(index);
         if (!desc.useGravity) {
             // The flag keeps addRigidBody from handing it the world's gravity.
             body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -523,6 +546,7 @@ std::vector<ContactEvent> PhysicsWorld::Step(float fixedDt) {
         w.RestKinematicTriggers();
         w.world.stepSimulation(fixedDt, 0, fixedDt);
         w.CountStillSteps();
+        if (!w.quickSleepers.empty()) w.HurrySleepers();
     }
     w.stepping = false;
     // Swap first: a removal may cascade into further requests.

@@ -12,7 +12,7 @@
 // (pushed at the next step, so one step behind the body); further solid
 // colliders are left out (logged when they join).
 //
-// isKinematic, mass, drag and angularDrag changed at run time rebuild the
+// isKinematic, mass, drag, angularDrag and the sleep settings changed at run time rebuild the
 // body at the next physics step (its contacts end and begin again, its joints
 // start anew from the pose of that moment); useGravity changes in place.
 #include <glm/vec3.hpp>
@@ -33,6 +33,14 @@ public:
     bool useGravity = true;
     float drag = 0.0f;         // fraction of the velocity lost per second, 0..1
     float angularDrag = 0.05f; // the same for the spin
+    // Slower than both for sleepSeconds, the body falls asleep (see
+    // ColliderDesc). Light cosmetic bits settle in a fraction of the 2 s a
+    // heavy body is given, and stop costing a step then.
+    float sleepSpeed = 0.8f;
+    float sleepSpin = 1.0f;
+    float sleepSeconds = 2.0f;
+    bool continuous = true; // see ColliderDesc
+    bool hitsMovingBodies = true; // see ColliderDesc
 
     // World units per second. Set before the body exists (an inactive
     // ragdoll), the velocity is what it starts with.
@@ -57,9 +65,17 @@ private:
         float mass = 1.0f;
         float drag = 0.0f;
         float angularDrag = 0.0f;
+        float sleepSpeed = 0.0f;
+        float sleepSpin = 0.0f;
+        float sleepSeconds = 0.0f;
+        bool continuous = true;
+        bool hitsMovingBodies = true;
         bool operator==(const Settings&) const = default;
     };
-    Settings CurrentSettings() const { return {isKinematic, mass, drag, angularDrag}; }
+    Settings CurrentSettings() const {
+        return {isKinematic, mass, drag, angularDrag, sleepSpeed, sleepSpin, sleepSeconds, continuous,
+                hitsMovingBodies};
+    }
 
     PhysicsSystem* system_ = nullptr;
     ColliderId bodyId_;

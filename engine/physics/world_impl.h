@@ -79,6 +79,8 @@ struct PhysicsWorld::Impl {
     std::vector<physics_internal::JointSlot> joints;
     std::vector<uint32_t> freeJoints;
     std::vector<uint32_t> dynamicSlots; // alive dynamic bodies, for the moved check
+    // Dynamic bodies that fall asleep sooner than Bullet's one time for all.
+    std::vector<uint32_t> quickSleepers;
     // Kinematic triggers, for the resting check; may hold slots that no longer
     // are one until the next check drops them.
     std::vector<uint32_t> kinematicTriggers;
@@ -119,6 +121,9 @@ struct PhysicsWorld::Impl {
     // After a step that ran: the awake ones count it.
     void CountStillSteps();
     void Unrest(physics_internal::ColliderSlot& slot);
+    // After a step that ran: quick sleepers slow for long enough are ready
+    // to sleep, as Bullet marks the others after its own time.
+    void HurrySleepers();
     void ClearDirty();
 
     void Insert(physics_internal::ColliderSlot& slot);

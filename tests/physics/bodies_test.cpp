@@ -71,6 +71,111 @@ TEST(Bodies, RestingBodiesFallWhenTheirFloorGoes) {
     }
 }
 
+// The first step from which the body's velocity is exactly zero for good
+// (Bullet zeroes a body when it falls asleep); -1 when that never comes.
+int StepItSleeps(PhysicsWorld& world, ColliderId id, int steps) {
+    int since = -1;
+    for (int i = 0; i < steps; ++i) {
+        world.Step(0.02f);
+        const BodyVelocity v = *world.GetVelocity(id);
+        const bool still = v.linear == glm::vec3(0.0f) && v.angular == glm::vec3(0.0f);
+        if (!still) since = -1;
+        else if (since < 0) since = i;
+    }
+    return since;
+}
+
+TEST(Bodies, ABodyFallsAsleepAfterItsOwnSleepTime) {
+    struct Case {
+        float sleepSeconds;
+        int earliest, latest; // steps of 0.02 s, from the drop
+    };
+    // The box lands within about half a second; it then sleeps after its
+    // time slow, Bullet's 2 s by default, at most 2 s however long it asks.
+    for (const Case& c : {Case{2.0f, 100, 160}, Case{5.0f, 100, 160}, Case{0.3f, 20, 60}}) {
+        SCOPED_TRACE(c.sleepSeconds);
+        PhysicsWorld world;
+        world.Add(BoxDesc(glm::vec3(4, 1, 4)), glm::vec3(0, -0.5f, 0));
+        ColliderDesc desc = Dynamic(BoxDesc(glm::vec3(0.6f)));
+        desc.sleepSeconds = c.sleepSeconds;
+        ColliderId box = world.Add(desc, glm::vec3(0, 1.0f, 0));
+        const int asleep = StepItSleeps(world, box, 250);
+        EXPECT_GE(asleep, c.earliest);
+        EXPECT_LE(asleep, c.latest);
+        EXPECT_NEAR(world.GetPose(box)->position.y, 0.3f, 0.01f) << "asleep on the floor, not above it";
+
+        // Asleep it wakes as any body does, and falls asleep again.
+        world.SetVelocity(box, glm::vec3(2, 0, 0));
+        world.Step(0.02f);
+        EXPECT_GT(world.GetPose(box)->position.x, 0.02f);
+        EXPECT_GE(StepItSleeps(world, box, 250), 0);
+    }
+}
+
+TEST(Bodies, SleepSpeedsDecideWhatCountsAsSlow) {
+    // A slow spin in empty space: slow for a body that allows 2 rad/s, never
+    // for Bullet's 1 rad/s; the same for a slow drift against 0.8 m/s. A
+    // fast body never sleeps, even one asking for no time at all.
+    struct Case {
+        glm::vec3 linear, angular;
+        float sleepSpeed, sleepSpin;
+        bool sleeps;
+        float sleepSeconds = 0.2f;
+    };
+    const Case cases[] = {
+        {glm::vec3(0.0f), glm::vec3(0, 1.5f, 0), 0.8f, 1.0f, false},
+        {glm::vec3(0.0f), glm::vec3(0, 1.5f, 0), 0.8f, 2.0f, true},
+        {glm::vec3(1.2f, 0, 0), glm::vec3(0.0f), 0.8f, 1.0f, false},
+        {glm::vec3(1.2f, 0, 0), glm::vec3(0.0f), 1.5f, 1.0f, true},
+        {glm::vec3(3.0f, 0, 0), glm::vec3(0.0f), 0.8f, 1.0f, false, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.sleepSpeed << " spin " << c.sleepSpin);
+        PhysicsWorld world;
+        world.SetGravity(glm::vec3(0.0f));
+        ColliderDesc desc = Dynamic(SphereDesc(0.5f));
+        desc.angularDamping = 0.0f;
+        desc.sleepSpeed = c.sleepSpeed;
+        desc.sleepSpin = c.sleepSpin;
+        desc.sleepSeconds = c.sleepSeconds;
+        ColliderId ball = world.Add(desc, glm::vec3(0.0f));
+        world.SetVelocity(ball, c.linear, c.angular);
+        EXPECT_EQ(StepItSleeps(world, ball, 50) >= 0, c.sleeps);
+    }
+}
+
+TEST(Bodies, OnlyAContinuousBodyIsStoppedByAFloorItWouldPassBetweenSteps) {
+    // 0.6 m a step against a floor 5 cm thick.
+    for (bool continuous : {true, false}) {
+        SCOPED_TRACE(continuous);
+        PhysicsWorld world;
+        world.Add(BoxDesc(glm::vec3(4, 0.05f, 4)), glm::vec3(0, -0.025f, 0));
+        ColliderDesc desc = Dynamic(SphereDesc(0.05f), 0.02f);
+        desc.continuous = continuous;
+        ColliderId bit = world.Add(desc, glm::vec3(0, 1.0f, 0));
+        world.SetVelocity(bit, glm::vec3(0, -30, 0));
+        for (int i = 0; i < 10; ++i) world.Step(0.02f);
+        EXPECT_EQ(world.GetPose(bit)->position.y > -0.05f, continuous);
+    }
+}
+
+TEST(Bodies, ABodyThatHitsNoMovingBodiesFallsThroughThemOntoTheFloor) {
+    // A box dropped onto a resting one: it lands on top, or, passing through
+    // moving bodies, on the floor beside its bottom; the floor holds both.
+    for (bool hits : {true, false}) {
+        SCOPED_TRACE(hits);
+        PhysicsWorld world;
+        world.Add(BoxDesc(glm::vec3(4, 1, 4)), glm::vec3(0, -0.5f, 0));
+        ColliderId below = world.Add(Dynamic(BoxDesc(glm::vec3(0.6f))), glm::vec3(0, 0.3f, 0));
+        ColliderDesc desc = Dynamic(BoxDesc(glm::vec3(0.6f)));
+        desc.hitsMovingBodies = hits;
+        ColliderId above = world.Add(desc, glm::vec3(0, 1.2f, 0));
+        for (int i = 0; i < 100; ++i) world.Step(0.02f);
+        EXPECT_NEAR(world.GetPose(above)->position.y, hits ? 0.9f : 0.3f, 0.02f);
+        EXPECT_NEAR(world.GetPose(below)->position.y, 0.3f, 0.02f);
+    }
+}
+
 TEST(Bodies, KinematicBodiesPushWithTheVelocityOfTheirMoves) {
     PhysicsWorld world;
     world.SetGravity(glm::vec3(0.0f));

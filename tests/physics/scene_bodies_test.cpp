@@ -77,6 +77,19 @@ TEST(SceneBodies, SettingsChangedAtRunTime) {
     EXPECT_TRUE(Physics::CheckSphere(f.s.world, glm::vec3(0, 3, 0), 0.1f, kAllLayers));
 }
 
+TEST(SceneBodies, TheBodysSleepSettingsReachThePhysics) {
+    // Landed after about 0.8 s: the quick sleeper is still 1.4 s later, the
+    // other one still waits out Bullet's 2 s.
+    for (float sleepSeconds : {0.3f, 2.0f}) {
+        SCOPED_TRACE(sleepSeconds);
+        FallingBall f;
+        f.body->sleepSeconds = sleepSeconds;
+        f.s.Steps(110);
+        EXPECT_NEAR(f.y(), 0.5f, 0.02f);
+        EXPECT_EQ(f.body->velocity() == glm::vec3(0.0f), sleepSeconds < 1.0f);
+    }
+}
+
 TEST(SceneBodies, ABodyMadeInactiveStartsFromItsPoseAndVelocityWhenActivated) {
     PhysicsScene s;
     Object* holder = s.world.CreateObject("Holder");
