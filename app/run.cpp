@@ -25,6 +25,7 @@
 #include "engine/input/scripted_input_backend.h"
 #include "engine/input/sdl_input_backend.h"
 #include "engine/platform/base_path.h"
+#include "engine/platform/gl_driver_preload.h"
 #include "engine/platform/window.h"
 #ifdef __EMSCRIPTEN__
 #include "app/page_exports.h"
@@ -206,6 +207,9 @@ public:
     // False, with status() set, when the run cannot start.
     bool Start(const HostPaths& paths) {
         std::string error;
+        // First of all: the GL driver's load is the longest part of making
+        // the window, and needs nothing of ours.
+        glPreload_ = eng::GlDriverPreload::Start();
         auto beforeScene = [&](PlatformServices& p) { SnapshotPrefs(p.prefs(), log_); };
         if (!host_.StartPlatform(opt_, paths, error, beforeScene)) return Fail(error);
         // The game reads, checks and builds its scene while the window and
@@ -348,6 +352,7 @@ private:
         wo.resizable = false;
 #endif
         window_ = eng::Window::Create(wo, &error);
+        if (glPreload_) glPreload_->Release();
         if (!window_) {
             error = "cannot open a window: " + error;
             return false;
@@ -397,6 +402,7 @@ private:
     Options opt_;
     StopRule stop_;
     StartTiming& timing_;
+    std::unique_ptr<eng::GlDriverPreload> glPreload_;
     std::unique_ptr<eng::Window> window_;
     std::unique_ptr<eng::Renderer> renderer_;
     GameHost host_;
