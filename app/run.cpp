@@ -218,12 +218,21 @@ public:
         // attached after the join.
         std::string gameError;
         bool gameOk = false;
-        double gameMs = 0;
+        double gameMs = 0, picturesMs = 0;
         auto startGame = [&] {
             const auto began = Clock::now();
             try {
                 gameOk = host_.StartGame(opt_, paths, nullptr, gameError);
                 gameMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+#ifndef __EMSCRIPTEN__
+                // The window usually takes longer than the game: the first
+                // frame's pictures are made in that time. Full screen, its
+                // size is not known yet.
+                if (gameOk && !opt_.fullscreen) {
+                    host_.PrepareFirstFrame({opt_.width, opt_.height});
+                    picturesMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count() - gameMs;
+                }
+#endif
             } catch (const std::exception& e) {
                 gameError = std::string("the game did not start: ") + e.what();
             } catch (...) {
@@ -245,6 +254,7 @@ public:
         host_.AttachRenderer(renderer_.get());
         timing_.Lap("wait for the game");
         timing_.Note("game on its thread", gameMs);
+        timing_.Note("pictures on its thread", picturesMs);
         eng::World& w = host_.world();
         renderSystem_ = eng::RenderSystem::Install(w, *renderer_);
         sdlInput_ = std::make_unique<eng::SdlInputBackend>(window_->Handle());

@@ -55,6 +55,9 @@ public:
     }
     void DestroyMesh(MeshId id) override { meshes_.Destroy(id); }
     TextureId CreateTexture(int w, int h, const uint8_t* rgba) override { return textures_.Create(w, h, rgba); }
+    TextureId CreatePreparedTexture(int w, int h, const uint8_t* rgba, const TextureLevels& prepared) override {
+        return prepared.Empty() ? textures_.Create(w, h, rgba) : textures_.CreatePrepared(prepared);
+    }
     void UpdateTexture(TextureId id, int w, int h, const uint8_t* rgba) override { textures_.Update(id, w, h, rgba); }
     void DestroyTexture(TextureId id) override { textures_.Destroy(id); }
 

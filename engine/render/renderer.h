@@ -5,6 +5,7 @@
 // Call order per frame: Render, optionally ReadPixels, then the window's Swap
 // (the back buffer is undefined after a swap).
 #include "engine/render/frame_data.h"
+#include "engine/render/texture_levels.h"
 
 #include <glm/vec2.hpp>
 #include <cstdint>
@@ -44,6 +45,14 @@ public:
     virtual void DestroyMesh(MeshId id) = 0;
     // rgba: width * height * 4 bytes, top row first (the order PNG files and text images come in).
     virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    // The same texture as CreateTexture(width, height, rgba) gives, from
+    // levels made beforehand of those pixels (MakeTextureLevels, which can
+    // run off the renderer's thread). A renderer that keeps no such levels
+    // makes it from the pixels.
+    virtual TextureId CreatePreparedTexture(int width, int height, const uint8_t* rgba, const TextureLevels& prepared) {
+        (void)prepared;
+        return CreateTexture(width, height, rgba);
+    }
     // May change the size. An unknown id is ignored.
     virtual void UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba) = 0;
     virtual void DestroyTexture(TextureId id) = 0;
