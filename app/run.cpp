@@ -19,6 +19,7 @@
 #include "app/input_log.h"
 #include "app/options.h"
 #include "app/run_limits.h"
+#include "app/shader_warm_up.h"
 #include "app/start_timing.h"
 #include "app/state_hash.h"
 #include "engine/core/log.h"
@@ -375,12 +376,24 @@ private:
         if (!icon || !window_->SetIcon(icon.image))
             eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
 #endif
+        const auto programsBegan = Clock::now();
         renderer_ = eng::Renderer::CreateGles();
         if (!renderer_->Ok()) {
             error = "the renderer failed: " + renderer_->Error();
             return false;
         }
         timing_.Lap("renderer");
+#ifndef __EMSCRIPTEN__
+        // Programs the driver compiled rather than found in its shader cache
+        // say its variants will be compiled too: only then do helpers pay.
+        // (With a warm cache they would only load what the game loads anyway,
+        // and cost the first frame a few milliseconds of contention.)
+        const double programsMs = std::chrono::duration<double, std::milli>(Clock::now() - programsBegan).count();
+        if (ShaderWarmUp::Worthwhile(programsMs)) {
+            shaderWarmUp_ = ShaderWarmUp::Start();
+            timing_.Lap("shader warm-up started");
+        }
+#endif
         return true;
     }
 
@@ -414,6 +427,8 @@ private:
     StartTiming& timing_;
     std::unique_ptr<eng::GlDriverPreload> glPreload_;
     std::unique_ptr<eng::Window> window_;
+    // After the window in this list: its helper windows go first.
+    std::unique_ptr<ShaderWarmUp> shaderWarmUp_;
     std::unique_ptr<eng::Renderer> renderer_;
     GameHost host_;
     InputLog log_;

@@ -1,0 +1,44 @@
+// Helper contexts drawing every picture kind on their own threads, beside a
+// window whose context stays the main thread's.
+#include <gtest/gtest.h>
+
+#include "app/shader_warm_up.h"
+#include "engine/platform/window.h"
+#include "engine/render/gl_headers.h"
+
+namespace pip {
+namespace {
+
+TEST(ShaderWarmUp, HelpersDrawEveryKindAndLeaveTheWindowsContextAlone) {
+    eng::WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    options.width = 16;
+    options.height = 16;
+    std::string error;
+    auto window = eng::Window::Create(options, &error);
+    if (!window) GTEST_SKIP() << "no window: " << error;
+
+    auto warm = ShaderWarmUp::Start();
+    ASSERT_NE(warm, nullptr);
+    EXPECT_EQ(warm->Finished(), 3) << "a helper could not make its context or draw its kinds";
+    warm.reset();
+
+    glViewport(0, 0, 16, 16);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    uint8_t pixel[4] = {};
+    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+}
+
+TEST(ShaderWarmUp, OnlyAColdProgramBuildStartsIt) {
+    // Measured builds of the renderer's programs (ms): from a warm cache, then an empty one.
+    for (double warm : {6.0, 11.2, 16.3}) EXPECT_FALSE(ShaderWarmUp::Worthwhile(warm)) << warm;
+    for (double cold : {30.0, 35.0, 41.2}) EXPECT_TRUE(ShaderWarmUp::Worthwhile(cold)) << cold;
+}
+
+} // namespace
+} // namespace pip
