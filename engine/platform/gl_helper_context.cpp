@@ -2,7 +2,20 @@
 
 #include <SDL2/SDL.h>
 
+#include <mutex>
+
 namespace eng {
+namespace {
+
+// SDL's X11 GL calls swap the process's X error handler around each GLX
+// request and keep what went wrong in globals: two helpers making contexts
+// at once could leave the wrong handler installed. One at a time.
+std::mutex& SdlGlCalls() {
+    static std::mutex m;
+    return m;
+}
+
+} // namespace
 
 std::unique_ptr<GlHelperContext> GlHelperContext::Create(std::string* error) {
     // Counted by SDL: paired with the quit in the destructor.
@@ -29,6 +42,7 @@ GlHelperContext::~GlHelperContext() {
 }
 
 bool GlHelperContext::Acquire(std::string& error) {
+    std::lock_guard lock(SdlGlCalls());
     // No context is current on this thread, so the new one shares nothing.
     SDL_GLContext context = SDL_GL_CreateContext(window_);
     if (!context) {
@@ -38,7 +52,8 @@ bool GlHelperContext::Acquire(std::string& error) {
     context_ = context;
     if (SDL_GL_MakeCurrent(window_, context) != 0) {
         error = std::string("cannot make the helper GL context current: ") + SDL_GetError();
-        Release();
+        SDL_GL_DeleteContext(context);
+        context_ = nullptr;
         return false;
     }
     return true;
@@ -46,6 +61,7 @@ bool GlHelperContext::Acquire(std::string& error) {
 
 void GlHelperContext::Release() {
     if (!context_) return;
+    std::lock_guard lock(SdlGlCalls());
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;
