@@ -61,6 +61,9 @@ struct ShaderWarmUp::Worker {
 };
 
 std::unique_ptr<ShaderWarmUp> ShaderWarmUp::Start() {
+#ifdef __EMSCRIPTEN__
+    return nullptr; // the page has no threads of ours
+#endif
     std::unique_ptr<ShaderWarmUp> warm(new ShaderWarmUp());
     for (size_t i = 0; i < kInterfaceKinds.size(); ++i) {
         std::string error;
