@@ -235,9 +235,11 @@ public:
                 }
 #endif
             } catch (const std::exception& e) {
+                gameOk = false; // the game may have started and its pictures not
                 gameError = std::string("the game did not start: ") + e.what();
             } catch (...) {
                 // Past the thread it would end the process without a word.
+                gameOk = false;
                 gameError = "the game did not start: an unknown exception";
             }
         };

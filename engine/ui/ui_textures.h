@@ -12,8 +12,8 @@
 // each is uploaded when first asked for again with the same key, and what
 // the next Sweep finds still waiting is dropped (it is made again if asked).
 //
-// This header must stay free of the renderer's picture type: files that see
-// it cannot also see the Image widget.
+// Prepared pictures are the renderer's Bitmap (engine/render/image.h), a name
+// the Image widget's files can see beside their own.
 #include <cstdint>
 #include <memory>
 #include <string>
