@@ -325,6 +325,7 @@ public:
             std::printf("%s\n", timing_.Report().c_str());
             std::fflush(stdout);
         }
+        if (framesRun_ == 1) renderer_->FinishStart();
 #ifdef __EMSCRIPTEN__
         if (framesRun_ == 1) eng::TellPageFirstFrame();
 #endif

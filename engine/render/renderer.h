@@ -61,6 +61,10 @@ public:
     // nothing more from then on) once the renderer has failed; Error() says why.
     virtual bool Render(const FrameData& frame, glm::ivec2 drawableSize) = 0;
 
+    // What a first frame does not need, done once it has been presented (a
+    // frame that needs it first makes it itself). Failures show in Ok().
+    virtual void FinishStart() {}
+
     // The last rendered frame, top row first, alpha forced to 255. out is resized.
     virtual bool ReadPixels(std::vector<uint8_t>& out, int& width, int& height) = 0;
 
