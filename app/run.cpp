@@ -28,6 +28,7 @@
 #include "engine/platform/base_path.h"
 #include "engine/platform/gl_driver_preload.h"
 #include "engine/platform/window.h"
+#include "engine/render/gl_cache_probe.h"
 #ifdef __EMSCRIPTEN__
 #include "app/page_exports.h"
 #include "engine/platform/web_page.h"
@@ -326,6 +327,8 @@ public:
             std::fflush(stdout);
         }
         if (framesRun_ == 1) renderer_->FinishStart();
+        // Its helper windows go as soon as their workers are through.
+        if (shaderWarmUp_ && shaderWarmUp_->Done()) shaderWarmUp_.reset();
 #ifdef __EMSCRIPTEN__
         if (framesRun_ == 1) eng::TellPageFirstFrame();
 #endif
@@ -379,24 +382,24 @@ private:
         if (!icon || !window_->SetIcon(icon.image))
             eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
 #endif
-        const auto programsBegan = Clock::now();
+#ifndef __EMSCRIPTEN__
+        // A program the driver compiles rather than finds in its shader cache
+        // says its variants will be compiled too: only then do helpers pay.
+        // (With a warm cache they would only load what the game loads anyway,
+        // and cost the first frame a few milliseconds of contention.) They
+        // start before the renderer's programs are built, beside them.
+        if (ShaderWarmUp::Worthwhile(eng::TimeSecondProgramBuild())) {
+            timing_.Lap("cache probe");
+            shaderWarmUp_ = ShaderWarmUp::Start();
+            timing_.Lap("shader warm-up started");
+        }
+#endif
         renderer_ = eng::Renderer::CreateGles();
         if (!renderer_->Ok()) {
             error = "the renderer failed: " + renderer_->Error();
             return false;
         }
         timing_.Lap("renderer");
-#ifndef __EMSCRIPTEN__
-        // Programs the driver compiled rather than found in its shader cache
-        // say its variants will be compiled too: only then do helpers pay.
-        // (With a warm cache they would only load what the game loads anyway,
-        // and cost the first frame a few milliseconds of contention.)
-        const double programsMs = std::chrono::duration<double, std::milli>(Clock::now() - programsBegan).count();
-        if (ShaderWarmUp::Worthwhile(programsMs)) {
-            shaderWarmUp_ = ShaderWarmUp::Start();
-            timing_.Lap("shader warm-up started");
-        }
-#endif
         return true;
     }
 

@@ -46,11 +46,11 @@ bool DrawKinds(const std::vector<PictureKind>& ui, const std::vector<PictureKind
 
 } // namespace
 
-// The renderer's programs build in 6-17 ms from a warm cache and in 30-40 ms
-// from an empty one (nine programs, Mesa llvmpipe, loads 1-12 on 15 cores).
-// A busy machine can push a warm build past this: the helpers then only cost
-// some contention, never a wrong picture.
-constexpr double kColdProgramBuildMs = 24.0;
+// The probe's program builds in 0.13-0.24 ms from a warm cache and in
+// 1.16-1.55 ms from an empty one (Mesa llvmpipe, loads 7-30 on 15 cores). A
+// very busy machine could push a warm build past this: the helpers then only
+// cost some contention, never a wrong picture.
+constexpr double kColdProgramBuildMs = 0.6;
 
 bool ShaderWarmUp::Worthwhile(double programBuildMs) { return programBuildMs > kColdProgramBuildMs; }
 
@@ -58,6 +58,7 @@ struct ShaderWarmUp::Worker {
     std::unique_ptr<eng::GlHelperContext> context;
     std::thread thread;
     bool drewAll = false;
+    std::atomic<bool> through{false};
 };
 
 std::unique_ptr<ShaderWarmUp> ShaderWarmUp::Start() {
@@ -76,9 +77,11 @@ std::unique_ptr<ShaderWarmUp> ShaderWarmUp::Start() {
         w.context = std::move(context);
         w.thread = std::thread([&w, i] {
             std::string why;
-            if (!w.context->Acquire(why)) return;
-            w.drewAll = DrawKinds(kInterfaceKinds[i], kWorldTextKinds[i]);
-            w.context->Release();
+            if (w.context->Acquire(why)) {
+                w.drewAll = DrawKinds(kInterfaceKinds[i], kWorldTextKinds[i]);
+                w.context->Release();
+            }
+            w.through = true;
         });
     }
     if (warm->workers_.empty()) return nullptr;
@@ -90,6 +93,12 @@ ShaderWarmUp::~ShaderWarmUp() {
         if (w->thread.joinable()) w->thread.join();
     // The helper windows go on the main thread, where SDL made them.
     workers_.clear();
+}
+
+bool ShaderWarmUp::Done() const {
+    for (const auto& w : workers_)
+        if (!w->through) return false;
+    return true;
 }
 
 int ShaderWarmUp::Finished() {

@@ -16,6 +16,7 @@
 // has made it is compiled by the game as before. They start only when the
 // cache looks cold: with a warm one each context merely loads its variants,
 // and the workers' loads would only contend with the first frame's.
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -28,7 +29,7 @@ namespace pip {
 
 class ShaderWarmUp {
 public:
-    // Whether the game's renderer taking this long to build its programs
+    // Whether a program build taking this long (eng::TimeSecondProgramBuild)
     // says the driver's shader cache is cold.
     static bool Worthwhile(double programBuildMs);
     // On the main thread, once the window and its context exist.
@@ -42,6 +43,8 @@ public:
 
     // How many workers drew every picture kind they were given (for tests; waits for all).
     int Finished();
+    // Whether every worker is through (never waits): the warm-up can go.
+    bool Done() const;
 
 private:
     struct Worker;

@@ -22,6 +22,7 @@ TEST(ShaderWarmUp, HelpersDrawEveryKindAndLeaveTheWindowsContextAlone) {
     auto warm = ShaderWarmUp::Start();
     ASSERT_NE(warm, nullptr);
     EXPECT_EQ(warm->Finished(), 3) << "a helper could not make its context or draw its kinds";
+    EXPECT_TRUE(warm->Done());
     warm.reset();
 
     glViewport(0, 0, 16, 16);
@@ -35,9 +36,9 @@ TEST(ShaderWarmUp, HelpersDrawEveryKindAndLeaveTheWindowsContextAlone) {
 }
 
 TEST(ShaderWarmUp, OnlyAColdProgramBuildStartsIt) {
-    // Measured builds of the renderer's programs (ms): from a warm cache, then an empty one.
-    for (double warm : {6.0, 11.2, 16.3}) EXPECT_FALSE(ShaderWarmUp::Worthwhile(warm)) << warm;
-    for (double cold : {30.0, 35.0, 41.2}) EXPECT_TRUE(ShaderWarmUp::Worthwhile(cold)) << cold;
+    // Measured probe builds (ms): from a warm cache, then an empty one; a failed build is no reason.
+    for (double warm : {-1.0, 0.134, 0.207, 0.239}) EXPECT_FALSE(ShaderWarmUp::Worthwhile(warm)) << warm;
+    for (double cold : {1.156, 1.306, 1.548}) EXPECT_TRUE(ShaderWarmUp::Worthwhile(cold)) << cold;
 }
 
 } // namespace
