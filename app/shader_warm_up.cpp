@@ -1,5 +1,6 @@
 #include "app/shader_warm_up.h"
 
+#include <algorithm>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -61,12 +62,29 @@ struct ShaderWarmUp::Worker {
     std::atomic<bool> through{false};
 };
 
+int ShaderWarmUp::Helpers(unsigned cores) {
+    const int groups = int(kInterfaceKinds.size());
+    // One core is the game's; with the count unknown, one helper.
+    if (cores == 0) return 1;
+    return std::min(groups, int(cores) - 1);
+}
+
 std::unique_ptr<ShaderWarmUp> ShaderWarmUp::Start() {
 #ifdef __EMSCRIPTEN__
     return nullptr; // the page has no threads of ours
 #endif
+    const int helpers = Helpers(std::thread::hardware_concurrency());
+    if (helpers <= 0) return nullptr;
+    // Fewer helpers than groups: each takes every helpers-th group.
+    std::vector<std::vector<PictureKind>> ui(static_cast<size_t>(helpers)), worldText(static_cast<size_t>(helpers));
+    for (size_t g = 0; g < kInterfaceKinds.size(); ++g) {
+        auto& u = ui[g % size_t(helpers)];
+        auto& t = worldText[g % size_t(helpers)];
+        u.insert(u.end(), kInterfaceKinds[g].begin(), kInterfaceKinds[g].end());
+        t.insert(t.end(), kWorldTextKinds[g].begin(), kWorldTextKinds[g].end());
+    }
     std::unique_ptr<ShaderWarmUp> warm(new ShaderWarmUp());
-    for (size_t i = 0; i < kInterfaceKinds.size(); ++i) {
+    for (size_t i = 0; i < size_t(helpers); ++i) {
         std::string error;
         auto context = eng::GlHelperContext::Create(&error);
         if (!context) {
@@ -75,10 +93,10 @@ std::unique_ptr<ShaderWarmUp> ShaderWarmUp::Start() {
         }
         auto& w = *warm->workers_.emplace_back(std::make_unique<Worker>());
         w.context = std::move(context);
-        w.thread = std::thread([&w, i] {
+        w.thread = std::thread([&w, kinds = ui[i], texts = worldText[i]] {
             std::string why;
             if (w.context->Acquire(why)) {
-                w.drewAll = DrawKinds(kInterfaceKinds[i], kWorldTextKinds[i]);
+                w.drewAll = DrawKinds(kinds, texts);
                 w.context->Release();
             }
             w.through = true;

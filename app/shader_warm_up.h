@@ -32,6 +32,9 @@ public:
     // Whether a program build taking this long (eng::TimeSecondProgramBuild)
     // says the driver's shader cache is cold.
     static bool Worthwhile(double programBuildMs);
+    // How many helpers a machine of this many cores gets: up to three, one
+    // core left to the game (on two cores one helper, on one none).
+    static int Helpers(unsigned cores);
     // On the main thread, once the window and its context exist.
     // Null when no helper context can be had (the first frame then compiles
     // everything itself, as it always could).

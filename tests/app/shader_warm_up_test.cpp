@@ -2,6 +2,8 @@
 // window whose context stays the main thread's.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/shader_warm_up.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_headers.h"
@@ -20,8 +22,13 @@ TEST(ShaderWarmUp, HelpersDrawEveryKindAndLeaveTheWindowsContextAlone) {
     if (!window) GTEST_SKIP() << "no window: " << error;
 
     auto warm = ShaderWarmUp::Start();
+    const int helpers = ShaderWarmUp::Helpers(std::thread::hardware_concurrency());
+    if (helpers == 0) {
+        EXPECT_EQ(warm, nullptr);
+        GTEST_SKIP() << "one core: no helpers";
+    }
     ASSERT_NE(warm, nullptr);
-    EXPECT_EQ(warm->Finished(), 3) << "a helper could not make its context or draw its kinds";
+    EXPECT_EQ(warm->Finished(), helpers) << "a helper could not make its context or draw its kinds";
     EXPECT_TRUE(warm->Done());
     warm.reset();
 
@@ -33,6 +40,11 @@ TEST(ShaderWarmUp, HelpersDrawEveryKindAndLeaveTheWindowsContextAlone) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(pixel[0], 255);
     EXPECT_EQ(pixel[1], 0);
+}
+
+TEST(ShaderWarmUp, HelpersLeaveACoreToTheGame) {
+    const std::pair<unsigned, int> cases[] = {{0, 1}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {15, 3}};
+    for (const auto& [cores, helpers] : cases) EXPECT_EQ(ShaderWarmUp::Helpers(cores), helpers) << cores << " cores";
 }
 
 TEST(ShaderWarmUp, OnlyAColdProgramBuildStartsIt) {
