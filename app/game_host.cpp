@@ -37,6 +37,10 @@ bool GameHost::Start(const Options& options, const HostPaths& paths, eng::Render
            StartGame(options, paths, renderer, error);
 }
 
+void GameHost::PrepareFirstFrame(glm::ivec2 drawableSize) {
+    if (auto* ui = eng::UiSystem::Find(*world_)) ui->PrepareTextures(drawableSize, glm::vec2(drawableSize));
+}
+
 void GameHost::AttachRenderer(eng::Renderer* renderer) {
     if (auto* ui = eng::UiSystem::Find(*world_)) ui->SetRenderer(renderer);
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "app/options.h"
 #include "app/platform_setup.h"
 #include "engine/core/world.h"
@@ -49,6 +51,11 @@ public:
     bool StartPlatform(const Options& options, const HostPaths& paths, std::string& error,
                        const std::function<void(PlatformServices&)>& beforeScene = {}, bool memoryOnlyPrefs = false);
     bool StartGame(const Options& options, const HostPaths& paths, eng::Renderer* renderer, std::string& error);
+    // After StartGame, still without a renderer: the interface's pictures
+    // for a first frame of this size made ahead (texts rasterised, texture
+    // levels), so AttachRenderer leaves only their uploads. CPU work, for the
+    // worker thread while the window is made.
+    void PrepareFirstFrame(glm::ivec2 drawableSize);
     void AttachRenderer(eng::Renderer* renderer);
 
     eng::World& world() { return *world_; }

@@ -19,13 +19,16 @@
 #include "app/input_log.h"
 #include "app/options.h"
 #include "app/run_limits.h"
+#include "app/shader_warm_up.h"
 #include "app/start_timing.h"
 #include "app/state_hash.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/input/sdl_input_backend.h"
 #include "engine/platform/base_path.h"
+#include "engine/platform/gl_driver_preload.h"
 #include "engine/platform/window.h"
+#include "engine/render/gl_cache_probe.h"
 #ifdef __EMSCRIPTEN__
 #include "app/page_exports.h"
 #include "engine/platform/web_page.h"
@@ -206,6 +209,9 @@ public:
     // False, with status() set, when the run cannot start.
     bool Start(const HostPaths& paths) {
         std::string error;
+        // First of all: the GL driver's load is the longest part of making
+        // the window, and needs nothing of ours.
+        glPreload_ = eng::GlDriverPreload::Start();
         auto beforeScene = [&](PlatformServices& p) { SnapshotPrefs(p.prefs(), log_); };
         if (!host_.StartPlatform(opt_, paths, error, beforeScene)) return Fail(error);
         // The game reads, checks and builds its scene while the window and
@@ -214,16 +220,27 @@ public:
         // attached after the join.
         std::string gameError;
         bool gameOk = false;
-        double gameMs = 0;
+        double gameMs = 0, picturesMs = 0;
         auto startGame = [&] {
             const auto began = Clock::now();
             try {
                 gameOk = host_.StartGame(opt_, paths, nullptr, gameError);
                 gameMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+#ifndef __EMSCRIPTEN__
+                // The window usually takes longer than the game: the first
+                // frame's pictures are made in that time. Full screen, its
+                // size is not known yet.
+                if (gameOk && !opt_.fullscreen) {
+                    host_.PrepareFirstFrame({opt_.width, opt_.height});
+                    picturesMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count() - gameMs;
+                }
+#endif
             } catch (const std::exception& e) {
+                gameOk = false; // the game may have started and its pictures not
                 gameError = std::string("the game did not start: ") + e.what();
             } catch (...) {
                 // Past the thread it would end the process without a word.
+                gameOk = false;
                 gameError = "the game did not start: an unknown exception";
             }
         };
@@ -241,6 +258,7 @@ public:
         host_.AttachRenderer(renderer_.get());
         timing_.Lap("wait for the game");
         timing_.Note("game on its thread", gameMs);
+        timing_.Note("pictures on its thread", picturesMs);
         eng::World& w = host_.world();
         renderSystem_ = eng::RenderSystem::Install(w, *renderer_);
         sdlInput_ = std::make_unique<eng::SdlInputBackend>(window_->Handle());
@@ -308,6 +326,9 @@ public:
             std::printf("%s\n", timing_.Report().c_str());
             std::fflush(stdout);
         }
+        if (framesRun_ == 1) renderer_->FinishStart();
+        // Its helper windows go as soon as their workers are through.
+        if (shaderWarmUp_ && shaderWarmUp_->Done()) shaderWarmUp_.reset();
 #ifdef __EMSCRIPTEN__
         if (framesRun_ == 1) eng::TellPageFirstFrame();
 #endif
@@ -348,6 +369,7 @@ private:
         wo.resizable = false;
 #endif
         window_ = eng::Window::Create(wo, &error);
+        if (glPreload_) glPreload_->Release();
         if (!window_) {
             error = "cannot open a window: " + error;
             return false;
@@ -359,6 +381,18 @@ private:
         const eng::BitmapResult icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
         if (!icon || !window_->SetIcon(icon.image))
             eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
+#endif
+#ifndef __EMSCRIPTEN__
+        // A program the driver compiles rather than finds in its shader cache
+        // says its variants will be compiled too: only then do helpers pay.
+        // (With a warm cache they would only load what the game loads anyway,
+        // and cost the first frame a few milliseconds of contention.) They
+        // start before the renderer's programs are built, beside them.
+        if (ShaderWarmUp::Worthwhile(eng::TimeSecondProgramBuild())) {
+            timing_.Lap("cache probe");
+            shaderWarmUp_ = ShaderWarmUp::Start();
+            timing_.Lap("shader warm-up started");
+        }
 #endif
         renderer_ = eng::Renderer::CreateGles();
         if (!renderer_->Ok()) {
@@ -397,7 +431,10 @@ private:
     Options opt_;
     StopRule stop_;
     StartTiming& timing_;
+    std::unique_ptr<eng::GlDriverPreload> glPreload_;
     std::unique_ptr<eng::Window> window_;
+    // After the window in this list: its helper windows go first.
+    std::unique_ptr<ShaderWarmUp> shaderWarmUp_;
     std::unique_ptr<eng::Renderer> renderer_;
     GameHost host_;
     InputLog log_;

@@ -22,7 +22,7 @@ import tempfile
 import time
 
 LINE = re.compile(r"start: first frame presented.*\((?P<steps>.*)\); steady clock (?P<clock>[0-9.]+) s")
-STEP = re.compile(r"(?P<name>[a-z ]+?) (?P<ms>[0-9.]+) ms")
+STEP = re.compile(r"(?P<name>[a-z][a-z -]*?) (?P<ms>[0-9.]+) ms")
 
 
 def run_once(executable, cache_dir, data_dir):
@@ -44,7 +44,8 @@ def run_once(executable, cache_dir, data_dir):
 def summary(label, figures):
     total = [f[0] for f in figures]
     line = f"{label}: min {min(total):.1f}  median {statistics.median(total):.1f}  max {max(total):.1f} ms"
-    names = [n for n in figures[0][1]]
+    # A step only some runs take (a warm-up started when the cache is cold) counts as 0 in the others.
+    names = list(dict.fromkeys(n for f in figures for n in f[1]))
     steps = ", ".join(f"{n} {statistics.median(f[1].get(n, 0) for f in figures):.1f}" for n in names)
     return f"{line}  (medians of the steps: {steps})"
 

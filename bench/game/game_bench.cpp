@@ -181,7 +181,8 @@ eng::WindowOptions WindowOf(int width, int height) {
 // worker thread while the window, its GL context and the renderer are made,
 // then one frame and the swap. The counters split the figure into those
 // steps (means over the iterations); start_ms is the game's own time on its
-// thread, wait_ms how long the main thread then waited for it. first_ms is
+// thread (its first frame's interface pictures included), wait_ms how long
+// the main thread then waited for it. first_ms is
 // the first iteration alone, which also pays for loading the GL driver.
 void BM_ColdStartWindowed(benchmark::State& state) {
     pip::LinkEngineComponents();
@@ -208,6 +209,8 @@ void BM_ColdStartWindowed(benchmark::State& state) {
             const auto began = Clock::now();
             std::string gameError;
             started = game->host.StartGame(options, Paths(), nullptr, gameError);
+            // As the game does: the first frame's pictures while the window opens.
+            if (started) game->host.PrepareFirstFrame({540, 960});
             gameMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
         });
         auto window = eng::Window::Create(WindowOf(540, 960));

@@ -55,10 +55,14 @@ public:
     }
     void DestroyMesh(MeshId id) override { meshes_.Destroy(id); }
     TextureId CreateTexture(int w, int h, const uint8_t* rgba) override { return textures_.Create(w, h, rgba); }
+    TextureId CreatePreparedTexture(int w, int h, const uint8_t* rgba, const TextureLevels& prepared) override {
+        return prepared.Empty() ? textures_.Create(w, h, rgba) : textures_.CreatePrepared(prepared);
+    }
     void UpdateTexture(TextureId id, int w, int h, const uint8_t* rgba) override { textures_.Update(id, w, h, rgba); }
     void DestroyTexture(TextureId id) override { textures_.Destroy(id); }
 
     bool Render(const FrameData& frame, glm::ivec2 drawableSize) override;
+    void FinishStart() override;
     bool ReadPixels(std::vector<uint8_t>& out, int& width, int& height) override;
 
     const RenderStats& Stats() const override { return stats_; }
@@ -69,6 +73,8 @@ private:
     void Fail(std::string message);
     bool CheckGl(const char* stage);
     bool BuildPrograms(std::string& error);
+    // The scene's two builds and the sky's, with or without the vignette.
+    bool BuildSceneAndSky(int vignette, std::string& error);
     void DrawBatch(const eng::DrawBatch& batch);
     // The scene's batches, each with the build of the scene program it asks
     // for; `shadows` false draws them all without lookups.
@@ -100,6 +106,7 @@ private:
         glm::ivec2 size{0, 0};
     } sceneUniforms_;
     bool vignette_ = false; // the frame draws a vignette: the builds with it
+    bool vignetteBuilt_ = false;
     const SceneProgram* sceneInUse_ = nullptr;
 
     GLuint instanceBuffer_ = 0;
@@ -185,21 +192,12 @@ bool GlesRenderer::Init() {
 }
 
 // Every program the renderer draws with is made here, at start: the one
-// place to build them early from, and no frame links a program on the way.
+// place to build them early from. The builds with the vignette, which a
+// game's first frame does not draw with, come right after that frame
+// (FinishStart), or with the first frame that draws a vignette if one does
+// sooner; no other frame links a program on the way.
 bool GlesRenderer::BuildPrograms(std::string& err) {
-    for (int shadows = 0; shadows < 2; ++shadows)
-        for (int vignette = 0; vignette < 2; ++vignette)
-            if (!scene_[shadows][vignette].Build(shadows != 0, vignette != 0, desktopGl_, err)) return false;
-    for (int vignette = 0; vignette < 2; ++vignette) {
-        const std::string library = std::string(vignette ? shaders::kVignetteDefine : "") + shaders::kVignetteLibrary;
-        GlProgram& sky = sky_[vignette];
-        if (!sky.Build(vignette ? "sky with vignette" : "sky", shaders::kSkyVertex, shaders::kSkyFragment, desktopGl_, err,
-                       library.c_str()))
-            return false;
-        skyUniforms_[vignette] = {sky.Uniform("uInverseViewProj"), sky.Uniform("uCameraPosition"),
-                                  sky.Uniform("uSkyTop"),          sky.Uniform("uSkyHorizon"),
-                                  sky.Uniform("uVignette"),        sky.Uniform("uVignetteColor")};
-    }
+    if (!BuildSceneAndSky(0, err)) return false;
     if (!depth_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, desktopGl_, err) ||
         !ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, desktopGl_, err) || !worldQuads_.Init(desktopGl_, err))
         return false;
@@ -207,6 +205,30 @@ bool GlesRenderer::BuildPrograms(std::string& err) {
     uiScreen_ = ui_.Uniform("uScreenSize");
     uiTexture_ = ui_.Uniform("uTexture");
     return true;
+}
+
+bool GlesRenderer::BuildSceneAndSky(int vignette, std::string& err) {
+    for (int shadows = 0; shadows < 2; ++shadows)
+        if (!scene_[shadows][vignette].Build(shadows != 0, vignette != 0, desktopGl_, err)) return false;
+    const std::string library = std::string(vignette ? shaders::kVignetteDefine : "") + shaders::kVignetteLibrary;
+    GlProgram& sky = sky_[vignette];
+    if (!sky.Build(vignette ? "sky with vignette" : "sky", shaders::kSkyVertex, shaders::kSkyFragment, desktopGl_, err,
+                   library.c_str()))
+        return false;
+    skyUniforms_[vignette] = {sky.Uniform("uInverseViewProj"), sky.Uniform("uCameraPosition"),
+                              sky.Uniform("uSkyTop"),          sky.Uniform("uSkyHorizon"),
+                              sky.Uniform("uVignette"),        sky.Uniform("uVignetteColor")};
+    return true;
+}
+
+void GlesRenderer::FinishStart() {
+    if (!error_.empty() || vignetteBuilt_) return;
+    std::string err;
+    if (!BuildSceneAndSky(1, err)) {
+        Fail(err);
+        return;
+    }
+    vignetteBuilt_ = true;
 }
 
 void GlesRenderer::DrawBatch(const eng::DrawBatch& b) {
@@ -355,6 +377,10 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     if (!error_.empty()) return false;
     stats_ = {};
     if (size.x <= 0 || size.y <= 0) return true; // minimised: nothing to draw into
+    if (!vignetteBuilt_ && frame.env.vignetteIntensity > 0.0f) {
+        FinishStart(); // a vignette before the start's end: its builds now
+        if (!error_.empty()) return false;
+    }
     lastSize_ = size;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &targetFramebuffer_);
 

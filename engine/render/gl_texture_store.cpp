@@ -42,61 +42,30 @@ GLuint GlTextureStore::Get(TextureId id) const {
     return textures_[id];
 }
 
-namespace {
-
-// The next level of a mip chain: each texel the mean of (up to) 2x2 texels of
-// the level above, rounded. The data is premultiplied, so a plain mean is the
-// right blend of colour and coverage.
-void HalveLevel(const std::vector<uint8_t>& from, int w, int h, std::vector<uint8_t>& to, int& nw, int& nh) {
-    nw = std::max(w / 2, 1);
-    nh = std::max(h / 2, 1);
-    to.resize(size_t(nw) * size_t(nh) * 4);
-    for (int y = 0; y < nh; ++y) {
-        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-        const uint8_t* row0 = &from[size_t(y0) * size_t(w) * 4];
-        const uint8_t* row1 = &from[size_t(y1) * size_t(w) * 4];
-        uint8_t* out = &to[size_t(y) * size_t(nw) * 4];
-        for (int x = 0; x < nw; ++x) {
-            const size_t x0 = size_t(std::min(2 * x, w - 1)) * 4, x1 = size_t(std::min(2 * x + 1, w - 1)) * 4;
-            for (size_t c = 0; c < 4; ++c)
-                out[size_t(x) * 4 + c] = uint8_t((row0[x0 + c] + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
-        }
-    }
+void GlTextureStore::Upload(GLuint texture, int width, int height, const uint8_t* rgba) {
+    MakeTextureLevels(width, height, rgba, scratch_);
+    Upload(texture, scratch_);
 }
 
-} // namespace
+TextureId GlTextureStore::CreatePrepared(const TextureLevels& prepared) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    Upload(t, prepared);
+    textures_.push_back(t);
+    return TextureId(textures_.size() - 1);
+}
 
-void GlTextureStore::Upload(GLuint texture, int width, int height, const uint8_t* rgba) {
-    // An empty image (say, the text "") becomes one transparent texel, so it can still be drawn.
-    static const uint8_t kClear[4] = {0, 0, 0, 0};
-    if (width <= 0 || height <= 0 || rgba == nullptr) {
-        width = height = 1;
-        rgba = kClear;
-    }
-    size_t n = size_t(width) * size_t(height) * 4;
-    scratch_.resize(n);
-    for (size_t i = 0; i < n; i += 4) {
-        unsigned a = rgba[i + 3];
-        scratch_[i + 0] = uint8_t((rgba[i + 0] * a + 127) / 255);
-        scratch_[i + 1] = uint8_t((rgba[i + 1] * a + 127) / 255);
-        scratch_[i + 2] = uint8_t((rgba[i + 2] * a + 127) / 255);
-        scratch_[i + 3] = uint8_t(a);
-    }
+void GlTextureStore::Upload(GLuint texture, const TextureLevels& prepared) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
-    // The smaller levels are made here rather than by glGenerateMipmap: a
-    // software driver draws each level with a blit shader it compiles on the
-    // spot, which made every texture of the interface cost milliseconds at
-    // start-up. A 2x2 mean of a few interface images is microseconds.
-    int level = 0, w = width, h = height;
-    while (w > 1 || h > 1) {
-        int nw = 0, nh = 0;
-        HalveLevel(scratch_, w, h, mipScratch_, nw, nh);
-        scratch_.swap(mipScratch_);
-        w = nw;
-        h = nh;
-        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+    // The smaller levels come made (texture_levels.h) rather than from
+    // glGenerateMipmap: a software driver draws each level with a blit
+    // shader it compiles on the spot, which made every texture of the
+    // interface cost milliseconds at start-up.
+    for (size_t level = 0; level < prepared.levels.size(); ++level) {
+        const Bitmap& b = prepared.levels[level];
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     b.rgba.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -4,6 +4,7 @@
 // the UI pass blends accordingly.
 #include "engine/render/frame_data.h"
 #include "engine/render/gl_headers.h"
+#include "engine/render/texture_levels.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,8 @@ public:
     ~GlTextureStore();
 
     TextureId Create(int width, int height, const uint8_t* rgba);
+    // The same texture from levels made beforehand (MakeTextureLevels).
+    TextureId CreatePrepared(const TextureLevels& prepared);
     void Update(TextureId id, int width, int height, const uint8_t* rgba);
     void Destroy(TextureId id);
     // 0 and unknown ids give the white texture.
@@ -25,10 +28,10 @@ public:
 
 private:
     void Upload(GLuint texture, int width, int height, const uint8_t* rgba);
+    void Upload(GLuint texture, const TextureLevels& prepared);
 
     std::vector<GLuint> textures_; // indexed by TextureId; slot 0 is white
-    std::vector<uint8_t> scratch_;
-    std::vector<uint8_t> mipScratch_;
+    TextureLevels scratch_;
 };
 
 } // namespace eng

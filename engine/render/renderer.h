@@ -5,6 +5,7 @@
 // Call order per frame: Render, optionally ReadPixels, then the window's Swap
 // (the back buffer is undefined after a swap).
 #include "engine/render/frame_data.h"
+#include "engine/render/texture_levels.h"
 
 #include <glm/vec2.hpp>
 #include <cstdint>
@@ -44,6 +45,14 @@ public:
     virtual void DestroyMesh(MeshId id) = 0;
     // rgba: width * height * 4 bytes, top row first (the order PNG files and text images come in).
     virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    // The same texture as CreateTexture(width, height, rgba) gives, from
+    // levels made beforehand of those pixels (MakeTextureLevels, which can
+    // run off the renderer's thread). A renderer that keeps no such levels
+    // makes it from the pixels.
+    virtual TextureId CreatePreparedTexture(int width, int height, const uint8_t* rgba, const TextureLevels& prepared) {
+        (void)prepared;
+        return CreateTexture(width, height, rgba);
+    }
     // May change the size. An unknown id is ignored.
     virtual void UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba) = 0;
     virtual void DestroyTexture(TextureId id) = 0;
@@ -51,6 +60,10 @@ public:
     // Draws the frame into the current framebuffer. Returns false (and draws
     // nothing more from then on) once the renderer has failed; Error() says why.
     virtual bool Render(const FrameData& frame, glm::ivec2 drawableSize) = 0;
+
+    // What a first frame does not need, done once it has been presented (a
+    // frame that needs it first makes it itself). Failures show in Ok().
+    virtual void FinishStart() {}
 
     // The last rendered frame, top row first, alpha forced to 255. out is resized.
     virtual bool ReadPixels(std::vector<uint8_t>& out, int& width, int& height) = 0;

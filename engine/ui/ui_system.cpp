@@ -19,9 +19,21 @@ UiSystem::~UiSystem() {
 UiSystem* UiSystem::Find(World& world) { return world.services.Get<UiSystem>(); }
 
 void UiSystem::SetRenderer(Renderer* renderer, TextRasterizer* text) {
+    if (renderer && textures_ && textures_->preparing() && !renderer_) {
+        textures_->Adopt(*renderer);
+        renderer_ = renderer;
+        return;
+    }
     textures_.reset();
     renderer_ = renderer;
     if (renderer_) textures_ = std::make_unique<UiTextures>(*renderer_, text);
+}
+
+void UiSystem::PrepareTextures(glm::ivec2 drawableSize, glm::vec2 windowSize, TextRasterizer* text) {
+    if (renderer_) return;
+    if (!textures_) textures_ = std::make_unique<UiTextures>(text);
+    std::vector<UiQuad> unused;
+    BuildQuads(unused, drawableSize, windowSize);
 }
 
 glm::vec2 UiSystem::WindowSize(glm::vec2 fallback) const {

@@ -40,7 +40,14 @@ public:
     // The renderer that textures go to (it must outlive this system or be
     // detached with nullptr first). text null: the default font, opened on
     // the first text drawn.
+    // A renderer given after PrepareTextures takes the prepared pictures.
     void SetRenderer(Renderer* renderer, TextRasterizer* text = nullptr);
+    // Without a renderer yet: lays out and makes the pictures the interface
+    // would draw at these sizes (texts rasterised, texture levels made), to
+    // be uploaded once a renderer is set. CPU work only, for a thread other
+    // than the GL context's while the window is being made; a picture whose
+    // text or size has changed by then is simply made again.
+    void PrepareTextures(glm::ivec2 drawableSize, glm::vec2 windowSize, TextRasterizer* text = nullptr);
 
     void BeginFrame() override;
     // Lays out for the frame's picture, drawn or not: a headless frame ends

@@ -11,12 +11,22 @@
 
 namespace eng {
 
-UiTextures::UiTextures(Renderer& renderer, TextRasterizer* text) : renderer_(renderer), text_(text) {}
+UiTextures::UiTextures(Renderer& renderer, TextRasterizer* text) : renderer_(&renderer), text_(text) {}
+
+UiTextures::UiTextures(TextRasterizer* text) : renderer_(nullptr), text_(text) {}
 
 UiTextures::~UiTextures() {
-    for (auto& [key, e] : sprites_) renderer_.DestroyTexture(e.texture);
+    if (!renderer_) return; // only prepared: nothing was uploaded
+    for (auto& [key, e] : sprites_)
+        if (e.texture) renderer_->DestroyTexture(e.texture);
     for (auto& [key, e] : texts_)
-        if (e.picture.texture) renderer_.DestroyTexture(e.picture.texture);
+        if (e.picture.texture) renderer_->DestroyTexture(e.picture.texture);
+}
+
+void UiTextures::Adopt(Renderer& renderer) {
+    if (renderer_) return;
+    renderer_ = &renderer;
+    adopted_ = true;
 }
 
 bool UiTextures::textAvailable() {
@@ -40,19 +50,39 @@ TextureId UiTextures::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
     auto it = sprites_.find(sprite.get());
     // A dead sprite's address can be reused by a new one before Sweep runs.
     if (it != sprites_.end() && it->second.sprite.lock() != sprite) {
-        renderer_.DestroyTexture(it->second.texture);
+        if (renderer_ && it->second.texture) renderer_->DestroyTexture(it->second.texture);
         sprites_.erase(it);
         it = sprites_.end();
     }
     const Bitmap& px = sprite->pixels;
+    if (!renderer_) {
+        if (it == sprites_.end() || it->second.version != sprite->version) {
+            SpriteEntry& e = sprites_[sprite.get()];
+            e.sprite = sprite;
+            e.version = sprite->version;
+            MakeTextureLevels(px.width, px.height, px.rgba.data(), e.prepared);
+        }
+        return 0;
+    }
     if (it == sprites_.end()) {
-        TextureId id = renderer_.CreateTexture(px.width, px.height, px.rgba.data());
+        TextureId id = renderer_->CreateTexture(px.width, px.height, px.rgba.data());
         ++uploads_;
-        sprites_[sprite.get()] = {sprite, id, sprite->version};
+        sprites_[sprite.get()] = {sprite, id, sprite->version, {}};
         return id;
     }
+    if (!it->second.texture) {
+        // Prepared before the renderer came; a sprite drawn anew since is made from its pixels.
+        SpriteEntry& e = it->second;
+        e.texture = e.version == sprite->version
+                        ? renderer_->CreatePreparedTexture(px.width, px.height, px.rgba.data(), e.prepared)
+                        : renderer_->CreateTexture(px.width, px.height, px.rgba.data());
+        e.version = sprite->version;
+        e.prepared = {};
+        ++uploads_;
+        return e.texture;
+    }
     if (it->second.version != sprite->version) {
-        renderer_.UpdateTexture(it->second.texture, px.width, px.height, px.rgba.data());
+        renderer_->UpdateTexture(it->second.texture, px.width, px.height, px.rgba.data());
         it->second.version = sprite->version;
         ++uploads_;
     }
@@ -64,8 +94,17 @@ TextPicture UiTextures::TextTexture(SlotRef owner, const std::string& text, int 
     if (text.empty() || pixelSize <= 0 || !textAvailable()) return {};
     TextEntry& e = texts_[owner.index];
     if (e.owner == owner && e.text == text && e.pixelSize == pixelSize && e.wrapWidth == wrapWidth &&
-        e.align == align && e.fit == fit)
+        e.align == align && e.fit == fit) {
+        if (renderer_ && !e.picture.texture && !e.pending.Empty()) {
+            // Rasterised before the renderer came: only the upload is left.
+            e.picture.texture =
+                renderer_->CreatePreparedTexture(e.pending.width, e.pending.height, e.pending.rgba.data(), e.prepared);
+            e.pending = {};
+            e.prepared = {};
+            ++uploads_;
+        }
         return e.picture;
+    }
     // A slot reused by another widget keeps the old texture id and refills it.
     e.owner = owner;
     e.text = text;
@@ -94,17 +133,39 @@ TextPicture UiTextures::TextTexture(SlotRef owner, const std::string& text, int 
         e.picture.size = {0, 0};
         return e.picture;
     }
-    if (e.picture.texture) renderer_.UpdateTexture(e.picture.texture, img.width, img.height, img.rgba.data());
-    else e.picture.texture = renderer_.CreateTexture(img.width, img.height, img.rgba.data());
-    ++uploads_;
     e.picture.size = {img.width, img.height};
+    if (!renderer_) {
+        MakeTextureLevels(img.width, img.height, img.rgba.data(), e.prepared);
+        e.pending = std::move(img);
+        return e.picture;
+    }
+    e.pending = {};
+    e.prepared = {};
+    if (e.picture.texture) renderer_->UpdateTexture(e.picture.texture, img.width, img.height, img.rgba.data());
+    else e.picture.texture = renderer_->CreateTexture(img.width, img.height, img.rgba.data());
+    ++uploads_;
     return e.picture;
 }
 
+void UiTextures::DropWaiting() {
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (!it->second.texture) it = sprites_.erase(it);
+        else ++it;
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (!it->second.picture.texture) it = texts_.erase(it);
+        else ++it;
+    }
+}
+
 void UiTextures::Sweep() {
+    if (adopted_) {
+        adopted_ = false;
+        DropWaiting();
+    }
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (it->second.sprite.expired()) {
-            renderer_.DestroyTexture(it->second.texture);
+            if (renderer_ && it->second.texture) renderer_->DestroyTexture(it->second.texture);
             it = sprites_.erase(it);
         } else {
             ++it;
@@ -112,7 +173,7 @@ void UiTextures::Sweep() {
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!SlotTable::Resolve(it->second.owner)) {
-            if (it->second.picture.texture) renderer_.DestroyTexture(it->second.picture.texture);
+            if (renderer_ && it->second.picture.texture) renderer_->DestroyTexture(it->second.picture.texture);
             it = texts_.erase(it);
         } else {
             ++it;

@@ -5,8 +5,15 @@
 // their version moves. Textures of sprites and texts that are gone are freed
 // by Sweep. The renderer must outlive this object.
 //
-// This header must stay free of the renderer's picture type: files that see
-// it cannot also see the Image widget.
+// Made without a renderer, it prepares: texts are rasterised and every
+// picture's texture levels made (texture_levels.h), nothing uploaded, no
+// texture id given out. That is CPU work a thread without the GL context can
+// do before the window exists. Adopt then hands the pictures to a renderer;
+// each is uploaded when first asked for again with the same key, and what
+// the next Sweep finds still waiting is dropped (it is made again if asked).
+//
+// Prepared pictures are the renderer's Bitmap (engine/render/image.h), a name
+// the Image widget's files can see beside their own.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +23,8 @@
 
 #include "engine/core/handle.h"
 #include "engine/render/frame_data.h"
+#include "engine/render/image.h"
+#include "engine/render/texture_levels.h"
 
 namespace eng {
 
@@ -43,6 +52,8 @@ class UiTextures {
 public:
     // text may be null: a rasterizer of the default font is opened on the first text.
     UiTextures(Renderer& renderer, TextRasterizer* text);
+    // Preparing, without a renderer (see above).
+    explicit UiTextures(TextRasterizer* text);
     ~UiTextures();
     UiTextures(const UiTextures&) = delete;
     UiTextures& operator=(const UiTextures&) = delete;
@@ -52,6 +63,10 @@ public:
                             const TextFit& fit = {});
     void Sweep();
 
+    bool preparing() const { return renderer_ == nullptr; }
+    // The renderer prepared pictures go to, from now on the only one.
+    void Adopt(Renderer& renderer);
+
     int rasterizations() const { return rasterizations_; }
     int uploads() const { return uploads_; }
     bool textAvailable();
@@ -59,8 +74,9 @@ public:
 private:
     struct SpriteEntry {
         std::weak_ptr<Sprite> sprite;
-        TextureId texture = 0;
+        TextureId texture = 0; // 0 while only prepared
         uint32_t version = 0;
+        TextureLevels prepared;
     };
     struct TextEntry {
         SlotRef owner;
@@ -68,10 +84,15 @@ private:
         int pixelSize = 0, wrapWidth = 0;
         TextLineAlign align = TextLineAlign::Left;
         TextFit fit;
-        TextPicture picture;
+        TextPicture picture; // texture 0 while only prepared
+        Bitmap pending;      // the prepared picture's pixels, until uploaded
+        TextureLevels prepared;
     };
 
-    Renderer& renderer_;
+    void DropWaiting();
+
+    Renderer* renderer_;
+    bool adopted_ = false; // prepared pictures wait for the next Sweep
     TextRasterizer* text_;
     std::unique_ptr<TextRasterizer> ownText_;
     bool textFailed_ = false;

@@ -118,6 +118,29 @@ TEST_F(SceneTest, VignetteDarkensTheCornersNotTheCentre) {
     EXPECT_NEAR(Luma(At(270, 480)), plainAt(270, 480), 0.01f);
 }
 
+TEST_F(SceneTest, VignetteBuildsMadeAfterTheFirstFrameDrawAsThoseMadeOnDemand) {
+    // The vignette's builds are left out of the renderer's creation: one
+    // renderer makes them when its start is finished, the other when the
+    // first vignette frame comes. Both draw the same bytes.
+    frame_.env.vignetteIntensity = 0.225f;
+    renderer_->FinishStart();
+    ASSERT_TRUE(renderer_->Ok()) << renderer_->Error();
+    Draw(frame_);
+    const std::vector<uint8_t> finished = pixels_;
+
+    auto onDemand = Renderer::CreateGles();
+    ASSERT_TRUE(onDemand->Ok()) << onDemand->Error();
+    // The same meshes in the same order get the same ids.
+    ASSERT_EQ(onDemand->CreateMesh(MakePlane({60, 60})), plane_);
+    ASSERT_EQ(onDemand->CreateMesh(MakeBox({1.5f, 1.5f, 1.5f})), box_);
+    ASSERT_EQ(onDemand->CreateMesh(MakeSphere(2, 0.6f)), sphere_);
+    ASSERT_TRUE(onDemand->Render(frame_, {540, 960})) << onDemand->Error();
+    std::vector<uint8_t> drawn;
+    int w = 0, h = 0;
+    ASSERT_TRUE(onDemand->ReadPixels(drawn, w, h));
+    EXPECT_TRUE(drawn == finished) << "the vignette drawn differs with where its builds were made";
+}
+
 TEST_F(SceneTest, ThousandsOfRepeatedMeshesTakeFewDrawCalls) {
     std::vector<MeshId> meshes;
     for (int i = 0; i < 30; ++i) meshes.push_back(renderer_->CreateMesh(MakeCylinder(6 + i, 0.3f, 0.6f)));

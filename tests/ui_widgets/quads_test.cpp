@@ -24,6 +24,18 @@ public:
         ++creates;
         return next;
     }
+    TextureId CreatePreparedTexture(int w, int h, const uint8_t* rgba, const TextureLevels& levels) override {
+        // What was made ahead must be what these pixels make now.
+        TextureLevels fresh;
+        MakeTextureLevels(w, h, rgba, fresh);
+        bool same = fresh.levels.size() == levels.levels.size();
+        for (size_t i = 0; same && i < fresh.levels.size(); ++i)
+            same = fresh.levels[i].width == levels.levels[i].width && fresh.levels[i].rgba == levels.levels[i].rgba;
+        if (!same) ++mismatches;
+        live.insert(++next);
+        ++prepared;
+        return next;
+    }
     void UpdateTexture(TextureId, int, int, const uint8_t*) override { ++updates; }
     void DestroyTexture(TextureId id) override { live.erase(id); }
     bool Render(const FrameData&, glm::ivec2) override { return true; }
@@ -33,7 +45,7 @@ public:
     const std::string& Error() const override { return error; }
 
     uint32_t next = 0;
-    int creates = 0, updates = 0;
+    int creates = 0, updates = 0, prepared = 0, mismatches = 0;
     std::set<TextureId> live;
     RenderStats stats;
     std::string error;
@@ -184,6 +196,65 @@ TEST(UiQuads, TexturesAreMadeOnceAndFreedWithTheirOwners) {
     EXPECT_TRUE(r.live.empty()) << "textures of gone sprites and texts are freed";
 }
 
+TEST(UiQuads, PicturesMadeAheadAreUploadedByTheFirstDrawnFrameAndTheRestIsDropped) {
+    struct Widgets {
+        Image* dot;
+        Image* ring;
+        Text* label;
+        Text* score;
+    };
+    auto build = [](UiScene& s) {
+        Widgets w;
+        w.dot = &s.ImageWidget("Dot", nullptr, {0, 0}, {100, 100});
+        w.dot->SetSprite(SpriteFactory::Make({SpriteShape::Circle, 32, 32}));
+        w.ring = &s.ImageWidget("Ring", nullptr, {0, 200}, {100, 100});
+        w.ring->SetSprite(SpriteFactory::Make({SpriteShape::Ring, 48, 48}));
+        w.label = &s.Widget("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {600, 100}).object().AddComponent<Text>();
+        w.label->text = "Level 1";
+        w.score = &s.Widget("Score", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {600, 100}).object().AddComponent<Text>();
+        w.score->text = "0";
+        return w;
+    };
+    CountingRenderer r;
+    UiScene s;
+    Widgets w = build(s);
+    s.ui.PrepareTextures({540, 960}, {540, 960});
+    ASSERT_TRUE(s.ui.textures());
+    const int rasterised = s.ui.textures()->rasterizations();
+    EXPECT_EQ(rasterised, 2);
+    // Before the first frame draws, one text changes and one widget goes.
+    w.score->text = "15";
+    w.ring->object().SetActive(false);
+    s.ui.SetRenderer(&r);
+    const std::vector<UiQuad> first = Quads(s);
+    EXPECT_EQ(r.prepared, 2) << "the sprite and the unchanged text come made";
+    EXPECT_EQ(r.creates, 1) << "only the changed text is made on the spot";
+    EXPECT_EQ(r.mismatches, 0);
+    EXPECT_EQ(s.ui.textures()->rasterizations(), rasterised + 1);
+
+    // The same frame drawn without anything made ahead.
+    CountingRenderer plainRenderer;
+    UiScene plain;
+    Widgets pw = build(plain);
+    plain.ui.SetRenderer(&plainRenderer);
+    pw.score->text = "15";
+    pw.ring->object().SetActive(false);
+    const std::vector<UiQuad> expected = Quads(plain);
+    ASSERT_EQ(first.size(), expected.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].center, expected[i].center) << i;
+        EXPECT_EQ(first[i].size, expected[i].size) << i;
+        EXPECT_EQ(first[i].uvRect, expected[i].uvRect) << i;
+        EXPECT_NE(first[i].texture, 0u) << i;
+    }
+
+    // What the first frame did not draw was let go: shown later, it is made then.
+    w.ring->object().SetActive(true);
+    Quads(s);
+    EXPECT_EQ(r.prepared, 2);
+    EXPECT_EQ(r.creates, 2);
+    EXPECT_EQ(r.live.size(), 4u);
+}
 
 TEST(UiQuads, BestFitShrinksATextUntilItFitsItsRectangleButNotBelowItsFloor) {
     CountingRenderer r;
