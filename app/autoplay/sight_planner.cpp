@@ -50,7 +50,7 @@ constexpr float kBodyHigh = 1.7f;
 // together (a pair of gates side by side, a bridge's deck and its arm).
 constexpr float kSameBarrierLength = 2.5f;
 
-enum class Kind { Hazard, Burn, Reward, Key, Blocker };
+using Kind = SightPlanner::Kind;
 
 // Colours within this many degrees of hue read as the same colour (the
 // oven's orange and the bridge's red are about thirty apart); greys and
@@ -58,9 +58,6 @@ enum class Kind { Hazard, Burn, Reward, Key, Blocker };
 constexpr float kSameHueDegrees = 20.0f;
 constexpr float kLeastSaturation = 0.2f;
 
-struct Footprint {
-    float aMin = 1e9f, aMax = -1e9f, xMin = 1e9f, xMax = -1e9f;
-};
 
 // Hue in degrees and saturation of a colour, 0..1 channels.
 glm::vec2 HueSaturation(const glm::vec3& c) {
@@ -114,6 +111,31 @@ float MoveCost(int slice, int lanes) {
     return kMovePenalty * (1.0f + kLateMoveGrowth * static_cast<float>(slice)) * static_cast<float>(std::abs(lanes));
 }
 
+// std::lround of a float well inside an int's range, without the library
+// call: the fraction a float's whole part leaves is exact, and halves round
+// away from zero.
+int RoundHalfAway(float x) {
+    const float whole = std::trunc(x);
+    const float fraction = x - whole;
+    int r = static_cast<int>(whole);
+    if (fraction >= 0.5f) ++r;
+    else if (fraction <= -0.5f) --r;
+    return r;
+}
+
+// The lanes of a row, padded to a whole number of four-lane steps.
+constexpr int kPaddedLanes = (2 * SightPlanner::kHalfLanes + 1 + 3) / 4 * 4;
+
+// acc[j] = std::max(acc[j], from[j] - cost) over a padded row: a loop of a
+// fixed length whose steps do not overlap, which the compiler runs four
+// lanes at a time (kept out of line: inlined into the plan, it is not).
+[[gnu::noinline]] void TakeBetter(float* __restrict acc, const float* __restrict from, float cost) {
+    for (int j = 0; j < kPaddedLanes; ++j) {
+        const float x = from[j] - cost;
+        acc[j] = acc[j] < x ? x : acc[j];
+    }
+}
+
 } // namespace
 
 bool SameColour(const glm::vec3& a, const glm::vec3& b) {
@@ -133,6 +155,13 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
 
     // The floor the frame shows near the runner's path, each box by its
     // unit axes and half-lengths (worked out once a plan, not once a lane).
+    if (moveCost_.empty()) {
+        // The cost of a sideways move by slice and lanes, worked out as MoveCost does, once.
+        moveCost_.resize(static_cast<size_t>(kSlices * (lanes + 1)));
+        for (int k = 0; k < kSlices; ++k)
+            for (int d = 0; d <= lanes; ++d) moveCost_[static_cast<size_t>(k * (lanes + 1) + d)] = MoveCost(k, d);
+    }
+    auto moveCost = [&](int k, int d) { return moveCost_[static_cast<size_t>(k * (lanes + 1) + std::abs(d))]; };
     floors_.clear();
     const float reachAhead = kSliceLength * kSlices + 4.0f;
     for (const eng::SeenObject& o : view.objects) {
@@ -164,7 +193,9 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
     value_.assign(static_cast<size_t>(kSlices * lanes), 0.0f);
     bases_.assign(static_cast<size_t>(kSlices), runner.feet);
     dirs_.assign(static_cast<size_t>(kSlices), ahead);
-    std::vector<uint8_t> row(static_cast<size_t>(lanes));
+    rights_.assign(static_cast<size_t>(kSlices), RightOf(ahead));
+    std::vector<uint8_t>& row = row_;
+    row.resize(static_cast<size_t>(lanes));
     // A row's lanes cross each box along one straight line, so the lanes on
     // a box are one run: its ends come from the box's three slabs, and only
     // the lanes at the ends are tested point by point (a lane exactly on an
@@ -222,6 +253,7 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
         if (k > 0) {
             bases_[k] = bases_[k - 1] + dirs_[k - 1] * kSliceLength;
             dirs_[k] = dirs_[k - 1];
+            rights_[k] = rights_[k - 1];
         }
         floorRow(bases_[k], dirs_[k]);
         float middle = 0.0f;
@@ -233,6 +265,7 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
                 const float drift = std::clamp(middle - trackMiddle, -kMostDrift, kMostDrift);
                 const glm::vec3 moved = bases_[k] + RightOf(dirs_[k]) * drift;
                 dirs_[k] = glm::normalize(moved - bases_[k - 1]);
+                rights_[k] = RightOf(dirs_[k]);
                 bases_[k] = moved;
                 floorRow(bases_[k], dirs_[k]);
             }
@@ -247,26 +280,20 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
     auto sliceGap = [&](const glm::vec3& p, int i) { return std::fabs(glm::dot(p - bases_[i], dirs_[i])); };
     auto slicePlace = [&](const glm::vec3& p, float& along, float& across) {
         const float guess = glm::dot(p - bases_[0], dirs_[0]) / kSliceLength;
-        int k = std::clamp(static_cast<int>(std::lround(std::clamp(guess, -1.0f, float(kSlices)))), 0, kSlices - 1);
+        int k = std::clamp(RoundHalfAway(std::clamp(guess, -1.0f, float(kSlices))), 0, kSlices - 1);
         float bestAbs = sliceGap(p, k);
         while (k > 0 && sliceGap(p, k - 1) <= bestAbs) bestAbs = sliceGap(p, --k);
         while (k < kSlices - 1 && sliceGap(p, k + 1) < bestAbs) bestAbs = sliceGap(p, ++k);
         along = kSliceLength * k + glm::dot(p - bases_[k], dirs_[k]);
-        across = glm::dot(p - bases_[k], RightOf(dirs_[k]));
+        across = glm::dot(p - bases_[k], rights_[k]);
     };
 
     // Things seen, by what they belong to: a coin is its disc and its face.
-    struct Thing {
-        Kind kind;
-        Footprint fp;
-        std::vector<glm::vec3> colours;
-    };
-    std::unordered_map<uint64_t, Thing> things;
-    struct Blocker {
-        float along;
-        glm::vec3 colour;
-    };
-    std::vector<Blocker> blockers;
+    // (Their order does not matter: each adds whole numbers to the cells it covers.)
+    thingOf_.clear();
+    size_t thingCount = 0;
+    std::vector<Blocker>& blockers = blockers_;
+    blockers.clear();
     for (const eng::SeenObject& o : view.objects) {
         bool known = false;
         Kind kind = KindOfTag(o.thingTag, known);
@@ -310,7 +337,15 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
                 blockers.push_back({along, glm::vec3(o.color)});
         }
         if (!known) continue;
-        Thing& t = things.try_emplace(group, Thing{kind, {}, {}}).first->second;
+        const auto [at, fresh] = thingOf_.try_emplace(group, thingCount);
+        if (fresh) {
+            if (things_.size() <= thingCount) things_.emplace_back();
+            Thing& made = things_[thingCount++];
+            made.kind = kind;
+            made.fp = Footprint{};
+            made.colours.clear();
+        }
+        Thing& t = things_[at->second];
         t.colours.push_back(glm::vec3(o.color));
         for (int sx = -1; sx <= 1; sx += 2)
             for (int sy = -1; sy <= 1; sy += 2)
@@ -325,7 +360,8 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
                 }
     }
     const float halfWidth = kBodyHalfWidth + kClearance;
-    for (auto& [id, t] : things) {
+    for (size_t ti = 0; ti < thingCount; ++ti) {
+        const Thing& t = things_[ti];
         if (t.kind == Kind::Key) {
             // Worth the detour only when its colour is the colour of what
             // shuts the way next beyond it: a button works the bridge or gate
@@ -387,18 +423,26 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
     // Two metres a slice is as far as any finger carries the runner (its reach beyond that changes nothing).
     const int reach = std::clamp(static_cast<int>(sideSpeed / slicesPerSecond / kLaneStep), 1, kMostReachLanes);
     best_ = value_;
-    for (int k = kSlices - 2; k >= 0; --k)
-        for (int j = 0; j < lanes; ++j) {
-            float bestNext = -std::numeric_limits<float>::max();
-            for (int n = std::max(0, j - reach); n <= std::min(lanes - 1, j + reach); ++n)
-                bestNext = std::max(bestNext, best_[(k + 1) * lanes + n] - MoveCost(k + 1, n - j));
-            best_[k * lanes + j] = value_[k * lanes + j] + bestNext;
+    // Each cell takes the best of the next slice's cells within reach, less
+    // the move there. The next slice is laid out with `reach` cells of
+    // nothing either side, so every cell takes the same run of candidates
+    // (a maximum is the same whatever order it is taken in).
+    padded_.assign(static_cast<size_t>(kPaddedLanes + 2 * reach), -std::numeric_limits<float>::infinity());
+    bestNext_.resize(static_cast<size_t>(kPaddedLanes));
+    for (int k = kSlices - 2; k >= 0; --k) {
+        std::copy_n(best_.begin() + (k + 1) * lanes, lanes, padded_.begin() + reach);
+        std::fill(bestNext_.begin(), bestNext_.end(), -std::numeric_limits<float>::max());
+        for (int d = -reach; d <= reach; ++d) {
+            const float cost = moveCost(k + 1, d);
+            TakeBetter(bestNext_.data(), padded_.data() + reach + d, cost);
         }
+        for (int j = 0; j < lanes; ++j) best_[k * lanes + j] = value_[k * lanes + j] + bestNext_[static_cast<size_t>(j)];
+    }
     const int here = kHalfLanes;
     int pick = here;
     float pickValue = -std::numeric_limits<float>::max();
     for (int n = std::max(0, here - reach); n <= std::min(lanes - 1, here + reach); ++n) {
-        const float v = best_[1 * lanes + n] - MoveCost(1, n - here);
+        const float v = best_[1 * lanes + n] - moveCost(1, n - here);
         if (v > pickValue) {
             pickValue = v;
             pick = n;
@@ -414,7 +458,7 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
         int next = lane;
         float nextValue = -std::numeric_limits<float>::max();
         for (int n = std::max(0, lane - reach); n <= std::min(lanes - 1, lane + reach); ++n) {
-            const float v = best_[(k + 1) * lanes + n] - MoveCost(k + 1, n - lane);
+            const float v = best_[(k + 1) * lanes + n] - moveCost(k + 1, n - lane);
             if (v > nextValue) {
                 nextValue = v;
                 next = n;

@@ -158,16 +158,20 @@ Sight SightOf(World& world, const ScreenView& out) {
 // it did.
 bool Refresh(SeenBoxMemo& box, const MeshRenderer& r, bool sameItems) {
     const void* asset = r.meshAsset.get();
-    const Transform& t = r.transform();
     if (sameItems && box.renderer == &r) {
-        if (box.stamp == t.changeStamp() && box.asset == asset && box.mesh == r.mesh) return false;
-    } else if (box.renderer == &r && box.object == IdOf(&r.object()) && box.stamp == t.changeStamp() && box.asset == asset &&
-               box.mesh == r.mesh) {
+        // The same renderer in the same place: its transform is the one kept.
+        if (box.stamp == static_cast<const Transform*>(box.transform)->changeStamp() && box.asset == asset && box.mesh == r.mesh)
+            return false;
+    } else if (box.renderer == &r && box.object == IdOf(&r.object()) && box.stamp == r.transform().changeStamp() &&
+               box.asset == asset && box.mesh == r.mesh) {
+        box.transform = &r.transform();
         return false;
     }
+    const Transform& t = r.transform();
     if (box.renderer != &r || box.object != IdOf(&r.object())) box.thing = nullptr;
     const Bounds& b = MeshBounds(r);
     box.renderer = &r;
+    box.transform = &t;
     box.object = IdOf(&r.object());
     box.stamp = t.changeStamp();
     box.asset = asset;
@@ -215,44 +219,52 @@ void SeeOne(const MeshRenderer& r, SeenBoxMemo& box, const Sight& s, std::string
     const Object& thing = ThingOf(box, o);
     const std::string_view thingTag = TagOf(thing);
     if (!onlyThingTag.empty() && thingTag != onlyThingTag) return;
-    SeenObject seen;
-    seen.center = box.center;
-    for (int i = 0; i < 3; ++i) seen.halfAxes[i] = box.halfAxes[i];
-    seen.depth = boxDepth;
     // The projection is linear before its divide: the centre and the
     // three half-axes are carried through the matrix once, and each
-    // corner is their sum (four products a box, not eight).
-    const glm::vec4 clipCentre = out.viewProjection * glm::vec4(seen.center, 1.0f);
+    // corner is their sum (four products a box, not eight), the sums
+    // along one axis shared by the corners that have them.
+    const glm::vec4 clipCentre = out.viewProjection * glm::vec4(box.center, 1.0f);
     glm::vec4 clipAxis[3];
     float depthAxis[3];
     for (int i = 0; i < 3; ++i) {
-        clipAxis[i] = out.viewProjection * glm::vec4(seen.halfAxes[i], 0.0f);
-        depthAxis[i] = glm::dot(seen.halfAxes[i], s.fwd);
+        clipAxis[i] = out.viewProjection * glm::vec4(box.halfAxes[i], 0.0f);
+        depthAxis[i] = glm::dot(box.halfAxes[i], s.fwd);
     }
     const glm::vec2 half(out.size);
     ScreenRect rect{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(-std::numeric_limits<float>::max())};
     int inFront = 0;
     float nearest = std::numeric_limits<float>::max();
-    for (int sx = -1; sx <= 1; sx += 2)
-        for (int sy = -1; sy <= 1; sy += 2)
+    for (int sx = -1; sx <= 1; sx += 2) {
+        const float depthX = boxDepth + depthAxis[0] * float(sx);
+        const glm::vec4 clipX = clipCentre + clipAxis[0] * float(sx);
+        for (int sy = -1; sy <= 1; sy += 2) {
+            const float depthY = depthX + depthAxis[1] * float(sy);
+            const glm::vec4 clipY = clipX + clipAxis[1] * float(sy);
             for (int sz = -1; sz <= 1; sz += 2) {
-                const float depth = seen.depth + depthAxis[0] * float(sx) + depthAxis[1] * float(sy) + depthAxis[2] * float(sz);
+                const float depth = depthY + depthAxis[2] * float(sz);
                 nearest = std::min(nearest, depth);
                 if (depth <= cam.nearPlane) continue;
-                const glm::vec4 clip = clipCentre + clipAxis[0] * float(sx) + clipAxis[1] * float(sy) + clipAxis[2] * float(sz);
+                const glm::vec4 clip = clipY + clipAxis[2] * float(sz);
                 if (clip.w <= 0.0f) continue;
                 const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * half;
                 ++inFront;
                 rect.min = glm::min(rect.min, p);
                 rect.max = glm::max(rect.max, p);
             }
+        }
+    }
     if (inFront == 0 || nearest > cam.farPlane) return;
     // Corners behind the camera project nowhere: a box reaching behind it
     // (the floor under the camera) runs to the frame's bottom edge.
     if (inFront < 8) rect.min.y = std::min(rect.min.y, 0.0f);
-    seen.screen = Intersect(rect, s.frame);
-    if (seen.screen.size().x <= 0.0f || seen.screen.size().y <= 0.0f) return;
+    const ScreenRect shown = Intersect(rect, s.frame);
+    if (shown.size().x <= 0.0f || shown.size().y <= 0.0f) return;
 
+    SeenObject& seen = out.objects.emplace_back();
+    seen.screen = shown;
+    seen.center = box.center;
+    for (int i = 0; i < 3; ++i) seen.halfAxes[i] = box.halfAxes[i];
+    seen.depth = boxDepth;
     seen.id = IdOf(&o);
     seen.name = o.name();
     seen.layer = o.layer();
@@ -268,14 +280,21 @@ void SeeOne(const MeshRenderer& r, SeenBoxMemo& box, const Sight& s, std::string
             seen.grandparentId = IdOf(g);
         }
     }
-    out.objects.push_back(std::move(seen));
 }
 
 void SortByDepth(ScreenView& out) {
     // The boxes come in the list's order whatever was spared, so equal
-    // depths come out in the same order too.
-    std::sort(out.objects.begin(), out.objects.end(),
-              [](const SeenObject& a, const SeenObject& b) { return a.depth < b.depth; });
+    // depths come out in the same order too. The sort runs on the depths
+    // alone: its steps hang only on the comparisons, so the objects end in
+    // the places they would take sorted whole, without being moved about.
+    std::vector<std::pair<float, uint32_t>>& keys = out.memory.byDepth;
+    keys.clear();
+    for (size_t i = 0; i < out.objects.size(); ++i) keys.emplace_back(out.objects[i].depth, static_cast<uint32_t>(i));
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SeenObject>& sorted = out.memory.sorted;
+    sorted.clear();
+    for (const auto& k : keys) sorted.push_back(out.objects[k.second]);
+    out.objects.swap(sorted);
 }
 
 // A box that has not moved for this many whole looks is filed in a cell;
@@ -295,7 +314,12 @@ void MatchList(const std::vector<MeshRenderer*>& meshes, uint64_t version, const
     m.boxes.resize(meshes.size());
     for (size_t i = 0; i < meshes.size(); ++i) {
         SeenBoxMemo& box = m.boxes[i];
-        if (Refresh(box, *meshes[i], sameItems)) {
+        const MeshRenderer& r = *meshes[i];
+        // Most boxes of a look stand still: the test for that is kept here, in the loop.
+        const bool still = sameItems && box.renderer == &r &&
+                           box.stamp == static_cast<const Transform*>(box.transform)->changeStamp() &&
+                           box.asset == r.meshAsset.get() && box.mesh == r.mesh;
+        if (!still && Refresh(box, r, sameItems)) {
             if (box.cell >= 0) m.cells.Remove(box.cell, static_cast<uint32_t>(i));
             box.cell = -1;
             box.stillLooks = 0;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -89,6 +90,7 @@ struct SeenWidget {
 // no tag and no parent link anywhere changed.
 struct SeenBoxMemo {
     const void* renderer = nullptr;
+    const void* transform = nullptr; // the renderer's, good while the list keeps the renderer
     uint64_t object = 0;
     uint64_t stamp = 0;
     const void* asset = nullptr;
@@ -113,6 +115,8 @@ struct SeenMemory {
     std::vector<SeenBoxMemo> boxes;
     SeenCells cells;
     std::vector<uint64_t> maybeSeen; // one bit a box: to be tested this frame
+    std::vector<std::pair<float, uint32_t>> byDepth; // the objects' depths and places, to sort
+    std::vector<SeenObject> sorted;
     // The boxes of one thing tag, for views of that thing alone, and the
     // stamps they were listed at.
     std::string onlyTag;
