@@ -221,8 +221,7 @@ void SeeOne(const MeshRenderer& r, SeenBoxMemo& box, const Sight& s, std::string
     if (!onlyThingTag.empty() && thingTag != onlyThingTag) return;
     // The projection is linear before its divide: the centre and the
     // three half-axes are carried through the matrix once, and each
-    // corner is their sum (four products a box, not eight), the sums
-    // along one axis shared by the corners that have them.
+    // corner is their sum (four products a box, not eight).
     const glm::vec4 clipCentre = out.viewProjection * glm::vec4(box.center, 1.0f);
     glm::vec4 clipAxis[3];
     float depthAxis[3];
@@ -230,28 +229,32 @@ void SeeOne(const MeshRenderer& r, SeenBoxMemo& box, const Sight& s, std::string
         clipAxis[i] = out.viewProjection * glm::vec4(box.halfAxes[i], 0.0f);
         depthAxis[i] = glm::dot(box.halfAxes[i], s.fwd);
     }
+    // The eight corners side by side, one array a number, so the compiler
+    // works four corners at a time; each corner's sums and divide are the
+    // same operations in the same order as one corner alone.
+    constexpr float kSignX[8] = {-1, -1, -1, -1, 1, 1, 1, 1};
+    constexpr float kSignY[8] = {-1, -1, 1, 1, -1, -1, 1, 1};
+    constexpr float kSignZ[8] = {-1, 1, -1, 1, -1, 1, -1, 1};
+    float depth[8], px[8], py[8], pw[8];
     const glm::vec2 half(out.size);
+    for (int c = 0; c < 8; ++c) {
+        depth[c] = boxDepth + depthAxis[0] * kSignX[c] + depthAxis[1] * kSignY[c] + depthAxis[2] * kSignZ[c];
+        const float x = clipCentre.x + clipAxis[0].x * kSignX[c] + clipAxis[1].x * kSignY[c] + clipAxis[2].x * kSignZ[c];
+        const float y = clipCentre.y + clipAxis[0].y * kSignX[c] + clipAxis[1].y * kSignY[c] + clipAxis[2].y * kSignZ[c];
+        pw[c] = clipCentre.w + clipAxis[0].w * kSignX[c] + clipAxis[1].w * kSignY[c] + clipAxis[2].w * kSignZ[c];
+        px[c] = (x / pw[c] * 0.5f + 0.5f) * half.x;
+        py[c] = (y / pw[c] * 0.5f + 0.5f) * half.y;
+    }
     ScreenRect rect{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(-std::numeric_limits<float>::max())};
     int inFront = 0;
     float nearest = std::numeric_limits<float>::max();
-    for (int sx = -1; sx <= 1; sx += 2) {
-        const float depthX = boxDepth + depthAxis[0] * float(sx);
-        const glm::vec4 clipX = clipCentre + clipAxis[0] * float(sx);
-        for (int sy = -1; sy <= 1; sy += 2) {
-            const float depthY = depthX + depthAxis[1] * float(sy);
-            const glm::vec4 clipY = clipX + clipAxis[1] * float(sy);
-            for (int sz = -1; sz <= 1; sz += 2) {
-                const float depth = depthY + depthAxis[2] * float(sz);
-                nearest = std::min(nearest, depth);
-                if (depth <= cam.nearPlane) continue;
-                const glm::vec4 clip = clipY + clipAxis[2] * float(sz);
-                if (clip.w <= 0.0f) continue;
-                const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * half;
-                ++inFront;
-                rect.min = glm::min(rect.min, p);
-                rect.max = glm::max(rect.max, p);
-            }
-        }
+    for (int c = 0; c < 8; ++c) {
+        nearest = std::min(nearest, depth[c]);
+        // Behind the near plane or the eye: projects nowhere.
+        if (depth[c] <= cam.nearPlane || pw[c] <= 0.0f) continue;
+        ++inFront;
+        rect.min = glm::min(rect.min, glm::vec2(px[c], py[c]));
+        rect.max = glm::max(rect.max, glm::vec2(px[c], py[c]));
     }
     if (inFront == 0 || nearest > cam.farPlane) return;
     // Corners behind the camera project nowhere: a box reaching behind it
