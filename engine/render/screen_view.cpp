@@ -126,6 +126,14 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     return planes;
 }
 
+// glm's matrix times vector, the same products summed in the same order,
+// in line (the library's own is a call, four a box).
+inline glm::vec4 Times(const glm::mat4& m, const glm::vec4& v) {
+    glm::vec4 r;
+    for (int i = 0; i < 4; ++i) r[i] = (m[0][i] * v.x + m[1][i] * v.y) + (m[2][i] * v.z + m[3][i] * v.w);
+    return r;
+}
+
 // What every box of a frame is tested against: the camera, its frustum,
 // the fog's end and the frame.
 struct Sight {
@@ -222,11 +230,11 @@ void SeeOne(const MeshRenderer& r, SeenBoxMemo& box, const Sight& s, std::string
     // The projection is linear before its divide: the centre and the
     // three half-axes are carried through the matrix once, and each
     // corner is their sum (four products a box, not eight).
-    const glm::vec4 clipCentre = out.viewProjection * glm::vec4(box.center, 1.0f);
+    const glm::vec4 clipCentre = Times(out.viewProjection, glm::vec4(box.center, 1.0f));
     glm::vec4 clipAxis[3];
     float depthAxis[3];
     for (int i = 0; i < 3; ++i) {
-        clipAxis[i] = out.viewProjection * glm::vec4(box.halfAxes[i], 0.0f);
+        clipAxis[i] = Times(out.viewProjection, glm::vec4(box.halfAxes[i], 0.0f));
         depthAxis[i] = glm::dot(box.halfAxes[i], s.fwd);
     }
     // The eight corners side by side, one array a number, so the compiler
