@@ -253,7 +253,10 @@ void SeeOne(const MeshRenderer& r, SeenBoxMemo& box, const Sight& s, std::string
         px[c] = (x / pw[c] * 0.5f + 0.5f) * half.x;
         py[c] = (y / pw[c] * 0.5f + 0.5f) * half.y;
     }
-    ScreenRect rect{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(-std::numeric_limits<float>::max())};
+    // The bounds are kept in four numbers, not two vectors in memory (the
+    // same minima and maxima, taken as glm takes them).
+    float minX = std::numeric_limits<float>::max(), minY = minX;
+    float maxX = -std::numeric_limits<float>::max(), maxY = maxX;
     int inFront = 0;
     float nearest = std::numeric_limits<float>::max();
     for (int c = 0; c < 8; ++c) {
@@ -261,9 +264,12 @@ void SeeOne(const MeshRenderer& r, SeenBoxMemo& box, const Sight& s, std::string
         // Behind the near plane or the eye: projects nowhere.
         if (depth[c] <= cam.nearPlane || pw[c] <= 0.0f) continue;
         ++inFront;
-        rect.min = glm::min(rect.min, glm::vec2(px[c], py[c]));
-        rect.max = glm::max(rect.max, glm::vec2(px[c], py[c]));
+        minX = std::min(minX, px[c]);
+        minY = std::min(minY, py[c]);
+        maxX = std::max(maxX, px[c]);
+        maxY = std::max(maxY, py[c]);
     }
+    ScreenRect rect{{minX, minY}, {maxX, maxY}};
     if (inFront == 0 || nearest > cam.farPlane) return;
     // Corners behind the camera project nowhere: a box reaching behind it
     // (the floor under the camera) runs to the frame's bottom edge.
