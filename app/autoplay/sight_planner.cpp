@@ -277,14 +277,28 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
     // The slice whose line across passes nearest: the slices run on one
     // after another, so the distance falls to its least and rises again;
     // it is looked for from where a straight run would put the point.
-    auto sliceGap = [&](const glm::vec3& p, int i) { return std::fabs(glm::dot(p - bases_[i], dirs_[i])); };
+    // (Each gap is worked out once, and the one the walk ends on gives the distance along.)
+    auto sliceOffset = [&](const glm::vec3& p, int i) { return glm::dot(p - bases_[i], dirs_[i]); };
     auto slicePlace = [&](const glm::vec3& p, float& along, float& across) {
         const float guess = glm::dot(p - bases_[0], dirs_[0]) / kSliceLength;
         int k = std::clamp(RoundHalfAway(std::clamp(guess, -1.0f, float(kSlices))), 0, kSlices - 1);
-        float bestAbs = sliceGap(p, k);
-        while (k > 0 && sliceGap(p, k - 1) <= bestAbs) bestAbs = sliceGap(p, --k);
-        while (k < kSlices - 1 && sliceGap(p, k + 1) < bestAbs) bestAbs = sliceGap(p, ++k);
-        along = kSliceLength * k + glm::dot(p - bases_[k], dirs_[k]);
+        float offset = sliceOffset(p, k);
+        float bestAbs = std::fabs(offset);
+        while (k > 0) {
+            const float o = sliceOffset(p, k - 1);
+            if (!(std::fabs(o) <= bestAbs)) break;
+            offset = o;
+            bestAbs = std::fabs(o);
+            --k;
+        }
+        while (k < kSlices - 1) {
+            const float o = sliceOffset(p, k + 1);
+            if (!(std::fabs(o) < bestAbs)) break;
+            offset = o;
+            bestAbs = std::fabs(o);
+            ++k;
+        }
+        along = kSliceLength * k + offset;
         across = glm::dot(p - bases_[k], rights_[k]);
     };
 
@@ -319,22 +333,25 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
         // What works a way across the track ahead (a swing bridge's arm, a
         // gate's door) shows the colour of the button that works it.
         bool acrossTheWay = false;
+        // Where the centre lies in the slices' terms, worked out once for both questions.
+        float centreAlong = 0.0f, centreAcross = 0.0f;
+        bool placed = false;
         if (!known && o.thingTag == "Untagged" && o.layer != ground) {
-            float along = 0.0f, across = 0.0f;
-            slicePlace(o.center, along, across);
-            acrossTheWay = along > 0.0f && along < kSliceLength * kSlices && std::fabs(across) < kWayHalfWidth &&
-                           o.center.y - runner.feet.y < kWayHeight;
+            slicePlace(o.center, centreAlong, centreAcross);
+            placed = true;
+            acrossTheWay = centreAlong > 0.0f && centreAlong < kSliceLength * kSlices &&
+                           std::fabs(centreAcross) < kWayHalfWidth && o.center.y - runner.feet.y < kWayHeight;
         }
         if (kind == Kind::Hazard || raised || acrossTheWay) {
             // Only what stands up into the runner's way and is plainly
             // coloured can be what a button works: a pit's walls below the
             // floor are as coloured as a button, and shut nothing.
             const float half = std::fabs(o.halfAxes[0].y) + std::fabs(o.halfAxes[1].y) + std::fabs(o.halfAxes[2].y);
-            float along = 0.0f, across = 0.0f;
-            slicePlace(o.center, along, across);
-            if (o.center.y + half - runner.feet.y > kBodyLow && std::fabs(across) < kWayHalfWidth &&
-                o.center.y - runner.feet.y < kWayHeight && IsColoured(glm::vec3(o.color)))
-                blockers.push_back({along, glm::vec3(o.color)});
+            if (o.center.y + half - runner.feet.y > kBodyLow && o.center.y - runner.feet.y < kWayHeight &&
+                IsColoured(glm::vec3(o.color))) {
+                if (!placed) slicePlace(o.center, centreAlong, centreAcross);
+                if (std::fabs(centreAcross) < kWayHalfWidth) blockers.push_back({centreAlong, glm::vec3(o.color)});
+            }
         }
         if (!known) continue;
         const auto [at, fresh] = thingOf_.try_emplace(group, thingCount);
