@@ -1,10 +1,10 @@
 #include "app/autoplay/sight_planner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
 
 #include <glm/glm.hpp>
 
@@ -304,7 +304,29 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
 
     // Things seen, by what they belong to: a coin is its disc and its face.
     // (Their order does not matter: each adds whole numbers to the cells it covers.)
-    thingOf_.clear();
+    // Things by group in an open table sized for the objects in view, its
+    // slots emptied by moving the stamp (nothing allocated once warm).
+    const size_t slotsWanted = std::bit_ceil(std::max<size_t>(16, 2 * view.objects.size()));
+    if (thingSlots_.size() < slotsWanted) thingSlots_.assign(slotsWanted, ThingSlot{});
+    if (++thingStamp_ == 0) {
+        std::fill(thingSlots_.begin(), thingSlots_.end(), ThingSlot{});
+        thingStamp_ = 1;
+    }
+    auto thingFor = [&](uint64_t group, size_t next, bool& fresh) {
+        const size_t mask = thingSlots_.size() - 1;
+        for (size_t h = static_cast<size_t>((group * 0x9E3779B97F4A7C15ull) >> 32) & mask;; h = (h + 1) & mask) {
+            ThingSlot& slot = thingSlots_[h];
+            if (slot.stamp != thingStamp_) {
+                slot = {group, next, thingStamp_};
+                fresh = true;
+                return next;
+            }
+            if (slot.group == group) {
+                fresh = false;
+                return slot.index;
+            }
+        }
+    };
     size_t thingCount = 0;
     std::vector<Blocker>& blockers = blockers_;
     blockers.clear();
@@ -354,7 +376,8 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
             }
         }
         if (!known) continue;
-        const auto [at, fresh] = thingOf_.try_emplace(group, thingCount);
+        bool fresh = false;
+        const size_t at = thingFor(group, thingCount, fresh);
         if (fresh) {
             if (things_.size() <= thingCount) things_.emplace_back();
             Thing& made = things_[thingCount++];
@@ -362,7 +385,7 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
             made.fp = Footprint{};
             made.colours.clear();
         }
-        Thing& t = things_[at->second];
+        Thing& t = things_[at];
         t.colours.push_back(glm::vec3(o.color));
         for (int sx = -1; sx <= 1; sx += 2)
             for (int sy = -1; sy <= 1; sy += 2)

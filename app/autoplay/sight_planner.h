@@ -13,7 +13,6 @@
 // show has no floor, so a runner the camera has lost has no line at all.
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -83,7 +82,13 @@ private:
     // Kept from plan to plan so a plan allocates nothing once warm.
     std::vector<FloorBox> floors_;
     std::vector<Thing> things_;
-    std::unordered_map<uint64_t, size_t> thingOf_;
+    struct ThingSlot {
+        uint64_t group = 0;
+        size_t index = 0;
+        uint32_t stamp = 0;
+    };
+    std::vector<ThingSlot> thingSlots_;
+    uint32_t thingStamp_ = 0;
     std::vector<Blocker> blockers_;
     std::vector<uint8_t> row_;
     std::vector<float> moveCost_; // by slice and lanes moved
