@@ -455,7 +455,7 @@ void SeeWidgets(World& world, glm::ivec2 drawable, ScreenView& out) {
         // Part of a button (on its object or above it), as the hit test finds them.
         const Button* button = UiSystem::ButtonAt(const_cast<Object*>(&o));
         w.tappable = button && button->IsInteractable();
-        if (w.isText) {
+        if (w.isText && out.measureTexts) {
             const auto* text = static_cast<const eng::Text*>(g);
             if (ui->TextExtent(e, drawable, w.textSize, w.boxSize)) {
                 const float line = text->fontSize * e.canvasScale * (float(drawable.y) / float(out.size.y));

@@ -135,6 +135,9 @@ struct ScreenView {
     // SeeScreen's own; a view kept from frame to frame spares it the
     // unchanged boxes and the cells the camera does not show.
     SeenMemory memory;
+    // Whether SeeScreen measures each text against its box (fits, textSize,
+    // boxSize); a reader that never asks whether a text fits spares it.
+    bool measureTexts = true;
 
     // Window pixel and depth ahead of the camera of a world point; depth <= 0
     // for a point behind the camera.
