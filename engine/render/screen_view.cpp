@@ -176,14 +176,19 @@ bool Refresh(SeenBoxMemo& box, const MeshRenderer& r, bool sameItems) {
         return false;
     }
     const Transform& t = r.transform();
-    if (box.renderer != &r || box.object != IdOf(&r.object())) box.thing = nullptr;
-    const Bounds& b = MeshBounds(r);
+    const bool sameRenderer = box.renderer == &r && box.object == IdOf(&r.object());
+    if (!sameRenderer) box.thing = nullptr;
+    // Only the transform moved (the runner's parts, look after look): the
+    // mesh's extent is the one found last time.
+    const bool sameMesh = sameRenderer && box.bounds && box.asset == asset && box.mesh == r.mesh;
+    const Bounds& b = sameMesh ? *static_cast<const Bounds*>(box.bounds) : MeshBounds(r);
+    box.bounds = &b;
     box.renderer = &r;
     box.transform = &t;
     box.object = IdOf(&r.object());
     box.stamp = t.changeStamp();
     box.asset = asset;
-    box.mesh = r.mesh;
+    if (!sameMesh) box.mesh = r.mesh;
     box.valid = b.valid;
     if (b.valid) {
         const glm::mat4& model = t.localToWorld();
@@ -240,9 +245,9 @@ void SeeOne(const MeshRenderer& r, SeenBoxMemo& box, const Sight& s, std::string
     // The eight corners side by side, one array a number, so the compiler
     // works four corners at a time; each corner's sums and divide are the
     // same operations in the same order as one corner alone.
-    constexpr float kSignX[8] = {-1, -1, -1, -1, 1, 1, 1, 1};
-    constexpr float kSignY[8] = {-1, -1, 1, 1, -1, -1, 1, 1};
-    constexpr float kSignZ[8] = {-1, 1, -1, 1, -1, 1, -1, 1};
+    static constexpr float kSignX[8] = {-1, -1, -1, -1, 1, 1, 1, 1};
+    static constexpr float kSignY[8] = {-1, -1, 1, 1, -1, -1, 1, 1};
+    static constexpr float kSignZ[8] = {-1, 1, -1, 1, -1, 1, -1, 1};
     float depth[8], px[8], py[8], pw[8];
     const glm::vec2 half(out.size);
     for (int c = 0; c < 8; ++c) {

@@ -95,6 +95,7 @@ struct SeenBoxMemo {
     uint64_t stamp = 0;
     const void* asset = nullptr;
     std::string mesh;
+    const void* bounds = nullptr; // the mesh's extent as measured (kept with the mesh's own measures)
     bool valid = false; // the mesh has an extent
     glm::vec3 center{0.0f};
     glm::vec3 halfAxes[3]{};
