@@ -330,6 +330,15 @@ void MatchList(const std::vector<MeshRenderer*>& meshes, uint64_t version, const
         m = SeenMemory{};
         m.list = list;
     }
+    // Cells left empty behind a track that moved on are dropped all at once,
+    // the boxes filed again as they are seen standing still.
+    if (m.cells.cellCount() > 4 * meshes.size() + 64) {
+        m.cells.Clear();
+        for (SeenBoxMemo& box : m.boxes) {
+            box.cell = -1;
+            box.stillLooks = 0;
+        }
+    }
     const bool sameItems = m.version == version && m.boxes.size() == meshes.size();
     for (size_t i = meshes.size(); i < m.boxes.size(); ++i)
         if (m.boxes[i].cell >= 0) m.cells.Remove(m.boxes[i].cell, static_cast<uint32_t>(i));

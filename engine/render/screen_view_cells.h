@@ -27,6 +27,9 @@ public:
     int Add(uint32_t item, const glm::vec3& centre, float radius);
     void Remove(int cell, uint32_t item);
     void Clear();
+    // Cells made so far, empty ones included (a track that moves on leaves
+    // them behind: the owner clears them all when there are too many).
+    size_t cellCount() const { return cells_.size(); }
 
     // f(item) for each item of each cell that may reach inside all six
     // planes (inside where dot(plane, point) >= 0) and within `reach` of
