@@ -126,12 +126,17 @@ int RoundHalfAway(float x) {
 // The lanes of a row, padded to a whole number of four-lane steps.
 constexpr int kPaddedLanes = (2 * SightPlanner::kHalfLanes + 1 + 3) / 4 * 4;
 
-// acc[j] = std::max(acc[j], from[j] - cost) over a padded row: a loop of a
-// fixed length whose steps do not overlap, which the compiler runs four
-// lanes at a time (kept out of line: inlined into the plan, it is not).
-[[gnu::noinline]] void TakeBetter(float* __restrict acc, const float* __restrict from, float cost) {
+// acc[j] = std::max(acc[j], std::max(left[j], right[j]) - cost) over a
+// padded row: the two moves of one length cost the same, and taking the
+// larger before the subtraction picks the same number as after it (a
+// subtraction never swaps two numbers' order). A loop of a fixed length
+// whose steps do not overlap, which the compiler runs four lanes at a time
+// (kept out of line: inlined into the plan, it is not).
+[[gnu::noinline]] void TakeBetter(float* __restrict acc, const float* __restrict left, const float* __restrict right,
+                                  float cost) {
     for (int j = 0; j < kPaddedLanes; ++j) {
-        const float x = from[j] - cost;
+        const float either = left[j] < right[j] ? right[j] : left[j];
+        const float x = either - cost;
         acc[j] = acc[j] < x ? x : acc[j];
     }
 }
@@ -472,10 +477,8 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
     for (int k = kSlices - 2; k >= 0; --k) {
         std::copy_n(best_.begin() + (k + 1) * lanes, lanes, padded_.begin() + reach);
         std::fill(bestNext_.begin(), bestNext_.end(), -std::numeric_limits<float>::max());
-        for (int d = -reach; d <= reach; ++d) {
-            const float cost = moveCost(k + 1, d);
-            TakeBetter(bestNext_.data(), padded_.data() + reach + d, cost);
-        }
+        for (int d = 0; d <= reach; ++d)
+            TakeBetter(bestNext_.data(), padded_.data() + reach - d, padded_.data() + reach + d, moveCost(k + 1, d));
         for (int j = 0; j < lanes; ++j) best_[k * lanes + j] = value_[k * lanes + j] + bestNext_[static_cast<size_t>(j)];
     }
     const int here = kHalfLanes;
