@@ -19,6 +19,8 @@ AutoplaySession::AutoplaySession(eng::World& world, eng::ScriptedInputBackend& i
         report_.player = PlayerKindName(bo.style.kind);
     }
     if (options.checkScreen) report_.screenChecks = checks_.counts();
+    // Only the screen checks ask whether a text fits its box.
+    view_.measureTexts = options.checkScreen;
     // The first load happened before the session: the watch takes it up now.
     watch_.AfterFrame(world_);
 }

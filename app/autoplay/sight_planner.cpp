@@ -1,10 +1,10 @@
 #include "app/autoplay/sight_planner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
 
 #include <glm/glm.hpp>
 
@@ -50,7 +50,7 @@ constexpr float kBodyHigh = 1.7f;
 // together (a pair of gates side by side, a bridge's deck and its arm).
 constexpr float kSameBarrierLength = 2.5f;
 
-enum class Kind { Hazard, Burn, Reward, Key, Blocker };
+using Kind = SightPlanner::Kind;
 
 // Colours within this many degrees of hue read as the same colour (the
 // oven's orange and the bridge's red are about thirty apart); greys and
@@ -58,9 +58,6 @@ enum class Kind { Hazard, Burn, Reward, Key, Blocker };
 constexpr float kSameHueDegrees = 20.0f;
 constexpr float kLeastSaturation = 0.2f;
 
-struct Footprint {
-    float aMin = 1e9f, aMax = -1e9f, xMin = 1e9f, xMax = -1e9f;
-};
 
 // Hue in degrees and saturation of a colour, 0..1 channels.
 glm::vec2 HueSaturation(const glm::vec3& c) {
@@ -114,6 +111,36 @@ float MoveCost(int slice, int lanes) {
     return kMovePenalty * (1.0f + kLateMoveGrowth * static_cast<float>(slice)) * static_cast<float>(std::abs(lanes));
 }
 
+// std::lround of a float well inside an int's range, without the library
+// call: the fraction a float's whole part leaves is exact, and halves round
+// away from zero.
+int RoundHalfAway(float x) {
+    const float whole = std::trunc(x);
+    const float fraction = x - whole;
+    int r = static_cast<int>(whole);
+    if (fraction >= 0.5f) ++r;
+    else if (fraction <= -0.5f) --r;
+    return r;
+}
+
+// The lanes of a row, padded to a whole number of four-lane steps.
+constexpr int kPaddedLanes = (2 * SightPlanner::kHalfLanes + 1 + 3) / 4 * 4;
+
+// acc[j] = std::max(acc[j], std::max(left[j], right[j]) - cost) over a
+// padded row: the two moves of one length cost the same, and taking the
+// larger before the subtraction picks the same number as after it (a
+// subtraction never swaps two numbers' order). A loop of a fixed length
+// whose steps do not overlap, which the compiler runs four lanes at a time
+// (kept out of line: inlined into the plan, it is not).
+[[gnu::noinline]] void TakeBetter(float* __restrict acc, const float* __restrict left, const float* __restrict right,
+                                  float cost) {
+    for (int j = 0; j < kPaddedLanes; ++j) {
+        const float either = left[j] < right[j] ? right[j] : left[j];
+        const float x = either - cost;
+        acc[j] = acc[j] < x ? x : acc[j];
+    }
+}
+
 } // namespace
 
 bool SameColour(const glm::vec3& a, const glm::vec3& b) {
@@ -133,6 +160,13 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
 
     // The floor the frame shows near the runner's path, each box by its
     // unit axes and half-lengths (worked out once a plan, not once a lane).
+    if (moveCost_.empty()) {
+        // The cost of a sideways move by slice and lanes, worked out as MoveCost does, once.
+        moveCost_.resize(static_cast<size_t>(kSlices * (lanes + 1)));
+        for (int k = 0; k < kSlices; ++k)
+            for (int d = 0; d <= lanes; ++d) moveCost_[static_cast<size_t>(k * (lanes + 1) + d)] = MoveCost(k, d);
+    }
+    auto moveCost = [&](int k, int d) { return moveCost_[static_cast<size_t>(k * (lanes + 1) + std::abs(d))]; };
     floors_.clear();
     const float reachAhead = kSliceLength * kSlices + 4.0f;
     for (const eng::SeenObject& o : view.objects) {
@@ -164,7 +198,9 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
     value_.assign(static_cast<size_t>(kSlices * lanes), 0.0f);
     bases_.assign(static_cast<size_t>(kSlices), runner.feet);
     dirs_.assign(static_cast<size_t>(kSlices), ahead);
-    std::vector<uint8_t> row(static_cast<size_t>(lanes));
+    rights_.assign(static_cast<size_t>(kSlices), RightOf(ahead));
+    std::vector<uint8_t>& row = row_;
+    row.resize(static_cast<size_t>(lanes));
     // A row's lanes cross each box along one straight line, so the lanes on
     // a box are one run: its ends come from the box's three slabs, and only
     // the lanes at the ends are tested point by point (a lane exactly on an
@@ -222,6 +258,7 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
         if (k > 0) {
             bases_[k] = bases_[k - 1] + dirs_[k - 1] * kSliceLength;
             dirs_[k] = dirs_[k - 1];
+            rights_[k] = rights_[k - 1];
         }
         floorRow(bases_[k], dirs_[k]);
         float middle = 0.0f;
@@ -233,6 +270,7 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
                 const float drift = std::clamp(middle - trackMiddle, -kMostDrift, kMostDrift);
                 const glm::vec3 moved = bases_[k] + RightOf(dirs_[k]) * drift;
                 dirs_[k] = glm::normalize(moved - bases_[k - 1]);
+                rights_[k] = RightOf(dirs_[k]);
                 bases_[k] = moved;
                 floorRow(bases_[k], dirs_[k]);
             }
@@ -244,29 +282,59 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
     // The slice whose line across passes nearest: the slices run on one
     // after another, so the distance falls to its least and rises again;
     // it is looked for from where a straight run would put the point.
-    auto sliceGap = [&](const glm::vec3& p, int i) { return std::fabs(glm::dot(p - bases_[i], dirs_[i])); };
+    // (Each gap is worked out once, and the one the walk ends on gives the distance along.)
+    auto sliceOffset = [&](const glm::vec3& p, int i) { return glm::dot(p - bases_[i], dirs_[i]); };
     auto slicePlace = [&](const glm::vec3& p, float& along, float& across) {
         const float guess = glm::dot(p - bases_[0], dirs_[0]) / kSliceLength;
-        int k = std::clamp(static_cast<int>(std::lround(std::clamp(guess, -1.0f, float(kSlices)))), 0, kSlices - 1);
-        float bestAbs = sliceGap(p, k);
-        while (k > 0 && sliceGap(p, k - 1) <= bestAbs) bestAbs = sliceGap(p, --k);
-        while (k < kSlices - 1 && sliceGap(p, k + 1) < bestAbs) bestAbs = sliceGap(p, ++k);
-        along = kSliceLength * k + glm::dot(p - bases_[k], dirs_[k]);
-        across = glm::dot(p - bases_[k], RightOf(dirs_[k]));
+        int k = std::clamp(RoundHalfAway(std::clamp(guess, -1.0f, float(kSlices))), 0, kSlices - 1);
+        float offset = sliceOffset(p, k);
+        float bestAbs = std::fabs(offset);
+        while (k > 0) {
+            const float o = sliceOffset(p, k - 1);
+            if (!(std::fabs(o) <= bestAbs)) break;
+            offset = o;
+            bestAbs = std::fabs(o);
+            --k;
+        }
+        while (k < kSlices - 1) {
+            const float o = sliceOffset(p, k + 1);
+            if (!(std::fabs(o) < bestAbs)) break;
+            offset = o;
+            bestAbs = std::fabs(o);
+            ++k;
+        }
+        along = kSliceLength * k + offset;
+        across = glm::dot(p - bases_[k], rights_[k]);
     };
 
     // Things seen, by what they belong to: a coin is its disc and its face.
-    struct Thing {
-        Kind kind;
-        Footprint fp;
-        std::vector<glm::vec3> colours;
+    // (Their order does not matter: each adds whole numbers to the cells it covers.)
+    // Things by group in an open table sized for the objects in view, its
+    // slots emptied by moving the stamp (nothing allocated once warm).
+    const size_t slotsWanted = std::bit_ceil(std::max<size_t>(16, 2 * view.objects.size()));
+    if (thingSlots_.size() < slotsWanted) thingSlots_.assign(slotsWanted, ThingSlot{});
+    if (++thingStamp_ == 0) {
+        std::fill(thingSlots_.begin(), thingSlots_.end(), ThingSlot{});
+        thingStamp_ = 1;
+    }
+    auto thingFor = [&](uint64_t group, size_t next, bool& fresh) {
+        const size_t mask = thingSlots_.size() - 1;
+        for (size_t h = static_cast<size_t>((group * 0x9E3779B97F4A7C15ull) >> 32) & mask;; h = (h + 1) & mask) {
+            ThingSlot& slot = thingSlots_[h];
+            if (slot.stamp != thingStamp_) {
+                slot = {group, next, thingStamp_};
+                fresh = true;
+                return next;
+            }
+            if (slot.group == group) {
+                fresh = false;
+                return slot.index;
+            }
+        }
     };
-    std::unordered_map<uint64_t, Thing> things;
-    struct Blocker {
-        float along;
-        glm::vec3 colour;
-    };
-    std::vector<Blocker> blockers;
+    size_t thingCount = 0;
+    std::vector<Blocker>& blockers = blockers_;
+    blockers.clear();
     for (const eng::SeenObject& o : view.objects) {
         bool known = false;
         Kind kind = KindOfTag(o.thingTag, known);
@@ -292,25 +360,37 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
         // What works a way across the track ahead (a swing bridge's arm, a
         // gate's door) shows the colour of the button that works it.
         bool acrossTheWay = false;
+        // Where the centre lies in the slices' terms, worked out once for both questions.
+        float centreAlong = 0.0f, centreAcross = 0.0f;
+        bool placed = false;
         if (!known && o.thingTag == "Untagged" && o.layer != ground) {
-            float along = 0.0f, across = 0.0f;
-            slicePlace(o.center, along, across);
-            acrossTheWay = along > 0.0f && along < kSliceLength * kSlices && std::fabs(across) < kWayHalfWidth &&
-                           o.center.y - runner.feet.y < kWayHeight;
+            slicePlace(o.center, centreAlong, centreAcross);
+            placed = true;
+            acrossTheWay = centreAlong > 0.0f && centreAlong < kSliceLength * kSlices &&
+                           std::fabs(centreAcross) < kWayHalfWidth && o.center.y - runner.feet.y < kWayHeight;
         }
         if (kind == Kind::Hazard || raised || acrossTheWay) {
             // Only what stands up into the runner's way and is plainly
             // coloured can be what a button works: a pit's walls below the
             // floor are as coloured as a button, and shut nothing.
             const float half = std::fabs(o.halfAxes[0].y) + std::fabs(o.halfAxes[1].y) + std::fabs(o.halfAxes[2].y);
-            float along = 0.0f, across = 0.0f;
-            slicePlace(o.center, along, across);
-            if (o.center.y + half - runner.feet.y > kBodyLow && std::fabs(across) < kWayHalfWidth &&
-                o.center.y - runner.feet.y < kWayHeight && IsColoured(glm::vec3(o.color)))
-                blockers.push_back({along, glm::vec3(o.color)});
+            if (o.center.y + half - runner.feet.y > kBodyLow && o.center.y - runner.feet.y < kWayHeight &&
+                IsColoured(glm::vec3(o.color))) {
+                if (!placed) slicePlace(o.center, centreAlong, centreAcross);
+                if (std::fabs(centreAcross) < kWayHalfWidth) blockers.push_back({centreAlong, glm::vec3(o.color)});
+            }
         }
         if (!known) continue;
-        Thing& t = things.try_emplace(group, Thing{kind, {}, {}}).first->second;
+        bool fresh = false;
+        const size_t at = thingFor(group, thingCount, fresh);
+        if (fresh) {
+            if (things_.size() <= thingCount) things_.emplace_back();
+            Thing& made = things_[thingCount++];
+            made.kind = kind;
+            made.fp = Footprint{};
+            made.colours.clear();
+        }
+        Thing& t = things_[at];
         t.colours.push_back(glm::vec3(o.color));
         for (int sx = -1; sx <= 1; sx += 2)
             for (int sy = -1; sy <= 1; sy += 2)
@@ -325,7 +405,8 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
                 }
     }
     const float halfWidth = kBodyHalfWidth + kClearance;
-    for (auto& [id, t] : things) {
+    for (size_t ti = 0; ti < thingCount; ++ti) {
+        const Thing& t = things_[ti];
         if (t.kind == Kind::Key) {
             // Worth the detour only when its colour is the colour of what
             // shuts the way next beyond it: a button works the bridge or gate
@@ -387,18 +468,24 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
     // Two metres a slice is as far as any finger carries the runner (its reach beyond that changes nothing).
     const int reach = std::clamp(static_cast<int>(sideSpeed / slicesPerSecond / kLaneStep), 1, kMostReachLanes);
     best_ = value_;
-    for (int k = kSlices - 2; k >= 0; --k)
-        for (int j = 0; j < lanes; ++j) {
-            float bestNext = -std::numeric_limits<float>::max();
-            for (int n = std::max(0, j - reach); n <= std::min(lanes - 1, j + reach); ++n)
-                bestNext = std::max(bestNext, best_[(k + 1) * lanes + n] - MoveCost(k + 1, n - j));
-            best_[k * lanes + j] = value_[k * lanes + j] + bestNext;
-        }
+    // Each cell takes the best of the next slice's cells within reach, less
+    // the move there. The next slice is laid out with `reach` cells of
+    // nothing either side, so every cell takes the same run of candidates
+    // (a maximum is the same whatever order it is taken in).
+    padded_.assign(static_cast<size_t>(kPaddedLanes + 2 * reach), -std::numeric_limits<float>::infinity());
+    bestNext_.resize(static_cast<size_t>(kPaddedLanes));
+    for (int k = kSlices - 2; k >= 0; --k) {
+        std::copy_n(best_.begin() + (k + 1) * lanes, lanes, padded_.begin() + reach);
+        std::fill(bestNext_.begin(), bestNext_.end(), -std::numeric_limits<float>::max());
+        for (int d = 0; d <= reach; ++d)
+            TakeBetter(bestNext_.data(), padded_.data() + reach - d, padded_.data() + reach + d, moveCost(k + 1, d));
+        for (int j = 0; j < lanes; ++j) best_[k * lanes + j] = value_[k * lanes + j] + bestNext_[static_cast<size_t>(j)];
+    }
     const int here = kHalfLanes;
     int pick = here;
     float pickValue = -std::numeric_limits<float>::max();
     for (int n = std::max(0, here - reach); n <= std::min(lanes - 1, here + reach); ++n) {
-        const float v = best_[1 * lanes + n] - MoveCost(1, n - here);
+        const float v = best_[1 * lanes + n] - moveCost(1, n - here);
         if (v > pickValue) {
             pickValue = v;
             pick = n;
@@ -414,7 +501,7 @@ SteerTarget SightPlanner::Plan(const eng::ScreenView& view, const RunnerSighting
         int next = lane;
         float nextValue = -std::numeric_limits<float>::max();
         for (int n = std::max(0, lane - reach); n <= std::min(lanes - 1, lane + reach); ++n) {
-            const float v = best_[(k + 1) * lanes + n] - MoveCost(k + 1, n - lane);
+            const float v = best_[(k + 1) * lanes + n] - moveCost(k + 1, n - lane);
             if (v > nextValue) {
                 nextValue = v;
                 next = n;

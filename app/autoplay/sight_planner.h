@@ -12,6 +12,7 @@
 // Nothing out of the frame counts: a lane ahead that the camera does not
 // show has no floor, so a runner the camera has lost has no line at all.
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -47,6 +48,9 @@ public:
     SteerTarget Plan(const eng::ScreenView& view, const RunnerSighting& runner, const glm::vec3& ahead, float speed,
                      float sideSpeed, int lead = 1, const glm::vec3* keep = nullptr);
 
+    // What a thing seen is to the runner.
+    enum class Kind : uint8_t { Hazard, Burn, Reward, Key, Blocker };
+
 private:
     struct FloorBox {
         glm::vec3 centre{0.0f};
@@ -61,7 +65,36 @@ private:
         }
     };
 
+    struct Footprint {
+        float aMin = 1e9f, aMax = -1e9f, xMin = 1e9f, xMax = -1e9f;
+    };
+    // A thing seen, by what it belongs to: a coin is its disc and its face.
+    struct Thing {
+        Kind kind = Kind::Reward;
+        Footprint fp;
+        std::vector<glm::vec3> colours;
+    };
+    struct Blocker {
+        float along;
+        glm::vec3 colour;
+    };
+
+    // Kept from plan to plan so a plan allocates nothing once warm.
     std::vector<FloorBox> floors_;
+    std::vector<Thing> things_;
+    struct ThingSlot {
+        uint64_t group = 0;
+        size_t index = 0;
+        uint32_t stamp = 0;
+    };
+    std::vector<ThingSlot> thingSlots_;
+    uint32_t thingStamp_ = 0;
+    std::vector<Blocker> blockers_;
+    std::vector<uint8_t> row_;
+    std::vector<float> moveCost_; // by slice and lanes moved
+    std::vector<float> padded_;
+    std::vector<float> bestNext_;
+    std::vector<glm::vec3> rights_;
     std::vector<float> value_;
     std::vector<float> best_;
     std::vector<glm::vec3> bases_; // by slice: where its middle lane lies, and which way is on

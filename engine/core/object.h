@@ -126,6 +126,8 @@ public:
     // Every change of activeSelf or of a parent link must call this, before
     // anything reads activeInHierarchy again.
     static void HierarchyChanged() { ++activityStamp_; }
+    // Unchanged means no object anywhere was switched on or off or changed parent.
+    static uint64_t HierarchyStamp() { return activityStamp_; }
 
 private:
     friend class World;

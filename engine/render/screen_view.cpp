@@ -126,121 +126,297 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     return planes;
 }
 
-void SeeObjects(World& world, ScreenView& out, std::string_view onlyThingTag) {
-    const CameraView& cam = out.camera;
-    const std::array<glm::vec4, 6> planes = FrustumPlanes(out.viewProjection);
+// glm's matrix times vector, the same products summed in the same order,
+// in line (the library's own is a call, four a box).
+inline glm::vec4 Times(const glm::mat4& m, const glm::vec4& v) {
+    glm::vec4 r;
+    for (int i = 0; i < 4; ++i) r[i] = (m[0][i] * v.x + m[1][i] * v.y) + (m[2][i] * v.z + m[3][i] * v.w);
+    return r;
+}
+
+// What every box of a frame is tested against: the camera, its frustum,
+// the fog's end and the frame.
+struct Sight {
+    const CameraView* cam = nullptr;
+    std::array<glm::vec4, 6> planes{};
+    glm::vec3 fwd{0.0f};
     // The renderer leaves out what lies wholly beyond the fog's end and what is wholly see-through.
-    // The lists are the world's own: no other world's renderers are in them.
     float drawDistance = 0.0f;
+    ScreenRect frame;
+};
+
+Sight SightOf(World& world, const ScreenView& out) {
+    Sight s;
+    s.cam = &out.camera;
+    s.planes = FrustumPlanes(out.viewProjection);
+    s.fwd = Forward(out.camera);
+    // The lists are the world's own: no other world's renderers are in them.
     RenderLists& lists = RenderLists::Of(world);
     if (!lists.environments.Items().empty()) {
         const SceneEnvironment* e = lists.environments.Items().front();
-        if (e->fogEnd > e->fogStart) drawDistance = e->fogEnd;
+        if (e->fogEnd > e->fogStart) s.drawDistance = e->fogEnd;
     }
-    const glm::vec3 fwd = Forward(cam);
-    const ScreenRect frame{{0.0f, 0.0f}, glm::vec2(out.size)};
-    const std::vector<MeshRenderer*>& meshes = lists.meshes.Items();
-    out.boxes.resize(meshes.size());
-    for (size_t index = 0; index < meshes.size(); ++index) {
-        MeshRenderer* r = meshes[index];
-        if (r->material.color.a <= 0.0f) continue;
-        // The box in the world, worked out again only when the renderer in
-        // this place of the list, its object, its mesh or its transform changed.
-        SeenBoxMemo& box = out.boxes[index];
-        const uint64_t objectId = IdOf(&r->object());
-        const uint64_t stamp = r->transform().changeStamp();
-        const void* asset = r->meshAsset.get();
-        if (box.renderer != r || box.object != objectId || box.stamp != stamp || box.asset != asset || box.mesh != r->mesh) {
-            const Bounds& b = MeshBounds(*r);
-            box.renderer = r;
-            box.object = objectId;
-            box.stamp = stamp;
-            box.asset = asset;
-            box.mesh = r->mesh;
-            box.valid = b.valid;
-            if (b.valid) {
-                const glm::mat4& model = r->transform().localToWorld();
-                box.center = glm::vec3(model * glm::vec4(b.center, 1.0f));
-                for (int i = 0; i < 3; ++i) box.halfAxes[i] = glm::vec3(model[i]) * b.half[i];
-                box.radius = glm::length(box.halfAxes[0]) + glm::length(box.halfAxes[1]) + glm::length(box.halfAxes[2]);
-            }
-        }
-        if (!box.valid) continue;
-        const float boxDepth = glm::dot(box.center - cam.position, fwd);
-        // Wholly behind the camera or beyond its far plane: not worth projecting.
-        const float radius = box.radius;
-        if (boxDepth + radius <= cam.nearPlane || boxDepth - radius > cam.farPlane) continue;
-        if (drawDistance > 0.0f && glm::distance(box.center, cam.position) > drawDistance + radius) continue;
-        bool outside = false;
-        for (const glm::vec4& plane : planes)
-            if (glm::dot(glm::vec3(plane), box.center) + plane.w < -radius) {
-                outside = true;
-                break;
-            }
-        if (outside) continue;
-        const Object& o = r->object();
-        const Object* thing = &o;
-        while (thing && !Tagged(*thing)) thing = thing->parent();
-        if (!thing) thing = &o;
-        const std::string_view thingTag = thing->tag().empty() ? std::string_view("Untagged") : std::string_view(thing->tag());
-        if (!onlyThingTag.empty() && thingTag != onlyThingTag) continue;
-        SeenObject seen;
-        seen.center = box.center;
-        for (int i = 0; i < 3; ++i) seen.halfAxes[i] = box.halfAxes[i];
-        seen.depth = boxDepth;
-        // The projection is linear before its divide: the centre and the
-        // three half-axes are carried through the matrix once, and each
-        // corner is their sum (four products a box, not eight).
-        const glm::vec4 clipCentre = out.viewProjection * glm::vec4(seen.center, 1.0f);
-        glm::vec4 clipAxis[3];
-        float depthAxis[3];
-        for (int i = 0; i < 3; ++i) {
-            clipAxis[i] = out.viewProjection * glm::vec4(seen.halfAxes[i], 0.0f);
-            depthAxis[i] = glm::dot(seen.halfAxes[i], fwd);
-        }
-        const glm::vec2 half(out.size);
-        ScreenRect rect{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(-std::numeric_limits<float>::max())};
-        int inFront = 0;
-        float nearest = std::numeric_limits<float>::max();
-        for (int sx = -1; sx <= 1; sx += 2)
-            for (int sy = -1; sy <= 1; sy += 2)
-                for (int sz = -1; sz <= 1; sz += 2) {
-                    const float depth = seen.depth + depthAxis[0] * float(sx) + depthAxis[1] * float(sy) + depthAxis[2] * float(sz);
-                    nearest = std::min(nearest, depth);
-                    if (depth <= cam.nearPlane) continue;
-                    const glm::vec4 clip = clipCentre + clipAxis[0] * float(sx) + clipAxis[1] * float(sy) + clipAxis[2] * float(sz);
-                    if (clip.w <= 0.0f) continue;
-                    const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * half;
-                    ++inFront;
-                    rect.min = glm::min(rect.min, p);
-                    rect.max = glm::max(rect.max, p);
-                }
-        if (inFront == 0 || nearest > cam.farPlane) continue;
-        // Corners behind the camera project nowhere: a box reaching behind it
-        // (the floor under the camera) runs to the frame's bottom edge.
-        if (inFront < 8) rect.min.y = std::min(rect.min.y, 0.0f);
-        seen.screen = Intersect(rect, frame);
-        if (seen.screen.size().x <= 0.0f || seen.screen.size().y <= 0.0f) continue;
+    s.frame = {{0.0f, 0.0f}, glm::vec2(out.size)};
+    return s;
+}
 
-        seen.id = IdOf(&o);
-        seen.name = o.name();
-        seen.layer = o.layer();
-        seen.color = r->material.color;
-        seen.thing = thing->name();
-        seen.thingTag = thingTag;
-        seen.thingId = IdOf(thing);
-        if (const Object* p = o.parent()) {
-            seen.parent = p->name();
-            seen.parentId = IdOf(p);
-            if (const Object* g = p->parent()) {
-                seen.grandparent = g->name();
-                seen.grandparentId = IdOf(g);
+// Measures the box again when the renderer in this place of the list, its
+// object, its mesh or its transform changed (sameItems: the list has the
+// same renderers in the same places as when the box was kept). True when
+// it did.
+bool Refresh(SeenBoxMemo& box, const MeshRenderer& r, bool sameItems) {
+    const void* asset = r.meshAsset.get();
+    if (sameItems && box.renderer == &r) {
+        // The same renderer in the same place: its transform is the one kept.
+        if (box.stamp == static_cast<const Transform*>(box.transform)->changeStamp() && box.asset == asset && box.mesh == r.mesh)
+            return false;
+    } else if (box.renderer == &r && box.object == IdOf(&r.object()) && box.stamp == r.transform().changeStamp() &&
+               box.asset == asset && box.mesh == r.mesh) {
+        box.transform = &r.transform();
+        return false;
+    }
+    const Transform& t = r.transform();
+    const bool sameRenderer = box.renderer == &r && box.object == IdOf(&r.object());
+    if (!sameRenderer) box.thing = nullptr;
+    // Only the transform moved (the runner's parts, look after look): the
+    // mesh's extent is the one found last time.
+    const bool sameMesh = sameRenderer && box.bounds && box.asset == asset && box.mesh == r.mesh;
+    const Bounds& b = sameMesh ? *static_cast<const Bounds*>(box.bounds) : MeshBounds(r);
+    box.bounds = &b;
+    box.renderer = &r;
+    box.transform = &t;
+    box.object = IdOf(&r.object());
+    box.stamp = t.changeStamp();
+    box.asset = asset;
+    if (!sameMesh) box.mesh = r.mesh;
+    box.valid = b.valid;
+    if (b.valid) {
+        const glm::mat4& model = t.localToWorld();
+        box.center = glm::vec3(model * glm::vec4(b.center, 1.0f));
+        for (int i = 0; i < 3; ++i) box.halfAxes[i] = glm::vec3(model[i]) * b.half[i];
+        box.radius = glm::length(box.halfAxes[0]) + glm::length(box.halfAxes[1]) + glm::length(box.halfAxes[2]);
+    }
+    return true;
+}
+
+// The nearest object up the hierarchy that carries a tag (itself when none does).
+const Object& ThingOf(SeenBoxMemo& box, const Object& o) {
+    const uint64_t tags = Object::TagChanges(), links = Object::HierarchyStamp();
+    if (box.thing && box.thingTags == tags && box.thingLinks == links) return *box.thing;
+    const Object* thing = &o;
+    while (thing && !Tagged(*thing)) thing = thing->parent();
+    if (!thing) thing = &o;
+    box.thing = thing;
+    box.thingTags = tags;
+    box.thingLinks = links;
+    return *thing;
+}
+
+std::string_view TagOf(const Object& thing) {
+    return thing.tag().empty() ? std::string_view("Untagged") : std::string_view(thing.tag());
+}
+
+// The box-by-box test and projection: whatever the cells passed on comes
+// through here, and so does every box of a whole view.
+void SeeOne(const MeshRenderer& r, SeenBoxMemo& box, const Sight& s, std::string_view onlyThingTag, ScreenView& out) {
+    if (r.material.color.a <= 0.0f || !box.valid) return;
+    const CameraView& cam = *s.cam;
+    const float boxDepth = glm::dot(box.center - cam.position, s.fwd);
+    // Wholly behind the camera or beyond its far plane: not worth projecting.
+    const float radius = box.radius;
+    if (boxDepth + radius <= cam.nearPlane || boxDepth - radius > cam.farPlane) return;
+    if (s.drawDistance > 0.0f && glm::distance(box.center, cam.position) > s.drawDistance + radius) return;
+    for (const glm::vec4& plane : s.planes)
+        if (glm::dot(glm::vec3(plane), box.center) + plane.w < -radius) return;
+    const Object& o = r.object();
+    const Object& thing = ThingOf(box, o);
+    const std::string_view thingTag = TagOf(thing);
+    if (!onlyThingTag.empty() && thingTag != onlyThingTag) return;
+    // The projection is linear before its divide: the centre and the
+    // three half-axes are carried through the matrix once, and each
+    // corner is their sum (four products a box, not eight).
+    const glm::vec4 clipCentre = Times(out.viewProjection, glm::vec4(box.center, 1.0f));
+    glm::vec4 clipAxis[3];
+    float depthAxis[3];
+    for (int i = 0; i < 3; ++i) {
+        clipAxis[i] = Times(out.viewProjection, glm::vec4(box.halfAxes[i], 0.0f));
+        depthAxis[i] = glm::dot(box.halfAxes[i], s.fwd);
+    }
+    // The eight corners side by side, one array a number, so the compiler
+    // works four corners at a time; each corner's sums and divide are the
+    // same operations in the same order as one corner alone.
+    static constexpr float kSignX[8] = {-1, -1, -1, -1, 1, 1, 1, 1};
+    static constexpr float kSignY[8] = {-1, -1, 1, 1, -1, -1, 1, 1};
+    static constexpr float kSignZ[8] = {-1, 1, -1, 1, -1, 1, -1, 1};
+    float depth[8], px[8], py[8], pw[8];
+    const glm::vec2 half(out.size);
+    for (int c = 0; c < 8; ++c) {
+        depth[c] = boxDepth + depthAxis[0] * kSignX[c] + depthAxis[1] * kSignY[c] + depthAxis[2] * kSignZ[c];
+        const float x = clipCentre.x + clipAxis[0].x * kSignX[c] + clipAxis[1].x * kSignY[c] + clipAxis[2].x * kSignZ[c];
+        const float y = clipCentre.y + clipAxis[0].y * kSignX[c] + clipAxis[1].y * kSignY[c] + clipAxis[2].y * kSignZ[c];
+        pw[c] = clipCentre.w + clipAxis[0].w * kSignX[c] + clipAxis[1].w * kSignY[c] + clipAxis[2].w * kSignZ[c];
+        px[c] = (x / pw[c] * 0.5f + 0.5f) * half.x;
+        py[c] = (y / pw[c] * 0.5f + 0.5f) * half.y;
+    }
+    // The bounds are kept in four numbers, not two vectors in memory (the
+    // same minima and maxima, taken as glm takes them).
+    float minX = std::numeric_limits<float>::max(), minY = minX;
+    float maxX = -std::numeric_limits<float>::max(), maxY = maxX;
+    int inFront = 0;
+    float nearest = std::numeric_limits<float>::max();
+    for (int c = 0; c < 8; ++c) {
+        nearest = std::min(nearest, depth[c]);
+        // Behind the near plane or the eye: projects nowhere.
+        if (depth[c] <= cam.nearPlane || pw[c] <= 0.0f) continue;
+        ++inFront;
+        minX = std::min(minX, px[c]);
+        minY = std::min(minY, py[c]);
+        maxX = std::max(maxX, px[c]);
+        maxY = std::max(maxY, py[c]);
+    }
+    ScreenRect rect{{minX, minY}, {maxX, maxY}};
+    if (inFront == 0 || nearest > cam.farPlane) return;
+    // Corners behind the camera project nowhere: a box reaching behind it
+    // (the floor under the camera) runs to the frame's bottom edge.
+    if (inFront < 8) rect.min.y = std::min(rect.min.y, 0.0f);
+    const ScreenRect shown = Intersect(rect, s.frame);
+    if (shown.size().x <= 0.0f || shown.size().y <= 0.0f) return;
+
+    SeenObject& seen = out.objects.emplace_back();
+    seen.screen = shown;
+    seen.center = box.center;
+    for (int i = 0; i < 3; ++i) seen.halfAxes[i] = box.halfAxes[i];
+    seen.depth = boxDepth;
+    seen.id = IdOf(&o);
+    seen.name = o.name();
+    seen.layer = o.layer();
+    seen.color = r.material.color;
+    seen.thing = thing.name();
+    seen.thingTag = thingTag;
+    seen.thingId = IdOf(&thing);
+    if (const Object* p = o.parent()) {
+        seen.parent = p->name();
+        seen.parentId = IdOf(p);
+        if (const Object* g = p->parent()) {
+            seen.grandparent = g->name();
+            seen.grandparentId = IdOf(g);
+        }
+    }
+}
+
+void SortByDepth(ScreenView& out) {
+    // The boxes come in the list's order whatever was spared, so equal
+    // depths come out in the same order too. The sort runs on the depths
+    // alone: its steps hang only on the comparisons, so the objects end in
+    // the places they would take sorted whole, without being moved about.
+    std::vector<std::pair<float, uint32_t>>& keys = out.memory.byDepth;
+    keys.clear();
+    for (size_t i = 0; i < out.objects.size(); ++i) keys.emplace_back(out.objects[i].depth, static_cast<uint32_t>(i));
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SeenObject>& sorted = out.memory.sorted;
+    sorted.clear();
+    for (const auto& k : keys) sorted.push_back(out.objects[k.second]);
+    out.objects.swap(sorted);
+}
+
+// A box that has not moved for this many whole looks is filed in a cell;
+// one that moves leaves its cell at once.
+constexpr uint32_t kStillLooks = 2;
+
+// Brings every kept box up to date with the world's list. look: a whole
+// look, which counts how long boxes have stood still.
+void MatchList(const std::vector<MeshRenderer*>& meshes, uint64_t version, const void* list, SeenMemory& m, bool look) {
+    if (m.list != list) {
+        m = SeenMemory{};
+        m.list = list;
+    }
+    // Cells left empty behind a track that moved on are dropped all at once,
+    // the boxes filed again as they are seen standing still.
+    if (m.cells.cellCount() > 4 * meshes.size() + 64) {
+        m.cells.Clear();
+        for (SeenBoxMemo& box : m.boxes) {
+            box.cell = -1;
+            box.stillLooks = 0;
+        }
+    }
+    const bool sameItems = m.version == version && m.boxes.size() == meshes.size();
+    for (size_t i = meshes.size(); i < m.boxes.size(); ++i)
+        if (m.boxes[i].cell >= 0) m.cells.Remove(m.boxes[i].cell, static_cast<uint32_t>(i));
+    m.boxes.resize(meshes.size());
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        SeenBoxMemo& box = m.boxes[i];
+        const MeshRenderer& r = *meshes[i];
+        // Most boxes of a look stand still: the test for that is kept here, in the loop.
+        const bool still = sameItems && box.renderer == &r &&
+                           box.stamp == static_cast<const Transform*>(box.transform)->changeStamp() &&
+                           box.asset == r.meshAsset.get() && box.mesh == r.mesh;
+        if (!still && Refresh(box, r, sameItems)) {
+            if (box.cell >= 0) m.cells.Remove(box.cell, static_cast<uint32_t>(i));
+            box.cell = -1;
+            box.stillLooks = 0;
+        } else if (look && box.cell < 0 && box.valid && ++box.stillLooks >= kStillLooks) {
+            box.cell = m.cells.Add(static_cast<uint32_t>(i), box.center, box.radius);
+        }
+    }
+    m.version = version;
+}
+
+void SeeObjects(World& world, ScreenView& out, std::string_view onlyThingTag) {
+    const Sight s = SightOf(world, out);
+    RenderLists& lists = RenderLists::Of(world);
+    const std::vector<MeshRenderer*>& meshes = lists.meshes.Items();
+    const uint64_t version = lists.meshes.version();
+    SeenMemory& m = out.memory;
+    if (onlyThingTag.empty()) {
+        MatchList(meshes, version, &lists.meshes, m, true);
+        // What moves is tested box by box; what stands still, cell by cell.
+        m.maybeSeen.assign((meshes.size() + 63) / 64, 0);
+        for (size_t i = 0; i < meshes.size(); ++i)
+            if (m.boxes[i].cell < 0 && m.boxes[i].valid) m.maybeSeen[i / 64] |= uint64_t{1} << (i % 64);
+        m.cells.ForEachMaybeSeen(s.planes, s.cam->position, s.drawDistance,
+                                 [&](uint32_t i) { m.maybeSeen[i / 64] |= uint64_t{1} << (i % 64); });
+        for (size_t w = 0; w < m.maybeSeen.size(); ++w)
+            for (uint64_t bits = m.maybeSeen[w]; bits; bits &= bits - 1) {
+                const size_t i = w * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+                SeeOne(*meshes[i], m.boxes[i], s, onlyThingTag, out);
+            }
+    } else {
+        // One thing alone: its boxes are listed once, and again only when
+        // the list, a tag or a parent link anywhere changed.
+        const uint64_t tags = Object::TagChanges(), links = Object::HierarchyStamp();
+        if (m.list != &lists.meshes || m.version != version || m.onlyVersion != version || m.onlyTag != onlyThingTag ||
+            m.onlyTags != tags || m.onlyLinks != links) {
+            MatchList(meshes, version, &lists.meshes, m, false);
+            m.onlyBoxes.clear();
+            for (size_t i = 0; i < meshes.size(); ++i)
+                if (TagOf(ThingOf(m.boxes[i], meshes[i]->object())) == onlyThingTag) m.onlyBoxes.push_back(static_cast<uint32_t>(i));
+            m.onlyTag = std::string(onlyThingTag);
+            m.onlyVersion = version;
+            m.onlyTags = tags;
+            m.onlyLinks = links;
+        } else {
+            for (uint32_t i : m.onlyBoxes) {
+                SeenBoxMemo& box = m.boxes[i];
+                if (Refresh(box, *meshes[i], true) && box.cell >= 0) {
+                    m.cells.Remove(box.cell, i);
+                    box.cell = -1;
+                    box.stillLooks = 0;
+                }
             }
         }
-        out.objects.push_back(std::move(seen));
+        for (uint32_t i : m.onlyBoxes) SeeOne(*meshes[i], m.boxes[i], s, onlyThingTag, out);
     }
-    std::sort(out.objects.begin(), out.objects.end(),
-              [](const SeenObject& a, const SeenObject& b) { return a.depth < b.depth; });
+    SortByDepth(out);
+}
+
+void SeeObjectsWhole(World& world, ScreenView& out, std::string_view onlyThingTag) {
+    const Sight s = SightOf(world, out);
+    for (MeshRenderer* r : RenderLists::Of(world).meshes.Items()) {
+        SeenBoxMemo box;
+        Refresh(box, *r, false);
+        SeeOne(*r, box, s, onlyThingTag, out);
+    }
+    SortByDepth(out);
 }
 
 // Texts as rasterised may be taller than their box by the font's line gap
@@ -293,7 +469,7 @@ void SeeWidgets(World& world, glm::ivec2 drawable, ScreenView& out) {
         // Part of a button (on its object or above it), as the hit test finds them.
         const Button* button = UiSystem::ButtonAt(const_cast<Object*>(&o));
         w.tappable = button && button->IsInteractable();
-        if (w.isText) {
+        if (w.isText && out.measureTexts) {
             const auto* text = static_cast<const eng::Text*>(g);
             if (ui->TextExtent(e, drawable, w.textSize, w.boxSize)) {
                 const float line = text->fontSize * e.canvasScale * (float(drawable.y) / float(out.size.y));
@@ -358,8 +534,11 @@ const SeenWidget* ScreenView::Text(const std::string& text) const {
     return nullptr;
 }
 
-void SeeScreen(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawableSize,
-               std::string_view onlyThingTag) {
+namespace {
+
+template <class SeeObjectsFn>
+void See(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawableSize, std::string_view onlyThingTag,
+         SeeObjectsFn seeObjects) {
     out.size = windowSize;
     out.objects.clear();
     out.widgets.clear();
@@ -367,8 +546,20 @@ void SeeScreen(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 
     else out.camera = CameraView{};
     if (windowSize.x <= 0 || windowSize.y <= 0) return;
     out.viewProjection = ViewProjection(out.camera, float(windowSize.x) / float(windowSize.y));
-    SeeObjects(world, out, onlyThingTag);
+    seeObjects(world, out, onlyThingTag);
     SeeWidgets(world, drawableSize.x > 0 && drawableSize.y > 0 ? drawableSize : windowSize, out);
+}
+
+} // namespace
+
+void SeeScreen(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawableSize,
+               std::string_view onlyThingTag) {
+    See(world, windowSize, out, drawableSize, onlyThingTag, SeeObjects);
+}
+
+void SeeScreenWhole(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawableSize,
+                    std::string_view onlyThingTag) {
+    See(world, windowSize, out, drawableSize, onlyThingTag, SeeObjectsWhole);
 }
 
 } // namespace eng

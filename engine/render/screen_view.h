@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -22,9 +23,11 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/frame_data.h"
+#include "engine/render/screen_view_cells.h"
 
 namespace eng {
 
+class Object;
 class World;
 
 struct ScreenRect {
@@ -83,17 +86,45 @@ struct SeenWidget {
 
 // A drawn mesh's box in the world as SeeScreen last worked it out, kept
 // while the mesh and its transform's change stamp stand still (most of a
-// level does, frame after frame).
+// level does, frame after frame), and the thing it belongs to, kept while
+// no tag and no parent link anywhere changed.
 struct SeenBoxMemo {
     const void* renderer = nullptr;
+    const void* transform = nullptr; // the renderer's, good while the list keeps the renderer
     uint64_t object = 0;
     uint64_t stamp = 0;
     const void* asset = nullptr;
     std::string mesh;
+    const void* bounds = nullptr; // the mesh's extent as measured (kept with the mesh's own measures)
     bool valid = false; // the mesh has an extent
     glm::vec3 center{0.0f};
     glm::vec3 halfAxes[3]{};
     float radius = 0.0f;
+    int cell = -1;           // the cell it is filed under while it stands still (-1: none)
+    uint32_t stillLooks = 0; // whole looks in a row it has not moved
+    const Object* thing = nullptr;
+    uint64_t thingTags = 0;  // Object::TagChanges and HierarchyStamp when `thing` was found
+    uint64_t thingLinks = 0;
+};
+
+// What a view kept from frame to frame remembers of the world's drawn
+// meshes, one box a mesh in the order the world lists them, to spare the
+// next frame what did not change.
+struct SeenMemory {
+    const void* list = nullptr;   // the world's mesh list these boxes are of
+    uint64_t version = 0;         // its version when they were last matched
+    std::vector<SeenBoxMemo> boxes;
+    SeenCells cells;
+    std::vector<uint64_t> maybeSeen; // one bit a box: to be tested this frame
+    std::vector<std::pair<float, uint32_t>> byDepth; // the objects' depths and places, to sort
+    std::vector<SeenObject> sorted;
+    // The boxes of one thing tag, for views of that thing alone, and the
+    // stamps they were listed at.
+    std::string onlyTag;
+    std::vector<uint32_t> onlyBoxes;
+    uint64_t onlyVersion = 0;
+    uint64_t onlyTags = 0;
+    uint64_t onlyLinks = 0;
 };
 
 struct ScreenView {
@@ -102,9 +133,12 @@ struct ScreenView {
     std::vector<SeenObject> objects;  // nearest first
     std::vector<SeenWidget> widgets;  // back to front, as drawn
     glm::mat4 viewProjection{1.0f};   // the camera's, for the window's aspect (SeeScreen sets it)
-    // SeeScreen's own, one a drawn mesh in the order the world lists them;
-    // a view kept from frame to frame spares it the unchanged boxes.
-    std::vector<SeenBoxMemo> boxes;
+    // SeeScreen's own; a view kept from frame to frame spares it the
+    // unchanged boxes and the cells the camera does not show.
+    SeenMemory memory;
+    // Whether SeeScreen measures each text against its box (fits, textSize,
+    // boxSize); a reader that never asks whether a text fits spares it.
+    bool measureTexts = true;
 
     // Window pixel and depth ahead of the camera of a world point; depth <= 0
     // for a point behind the camera.
@@ -130,5 +164,10 @@ struct ScreenView {
 // seen whole either way.
 void SeeScreen(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawableSize = {0, 0},
                std::string_view onlyThingTag = {});
+// The same view worked out from nothing kept: every mesh's box measured and
+// tested against the frame. What SeeScreen must come out as, however much
+// it spared.
+void SeeScreenWhole(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawableSize = {0, 0},
+                    std::string_view onlyThingTag = {});
 
 } // namespace eng

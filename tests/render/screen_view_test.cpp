@@ -2,10 +2,15 @@
 // draws, worked out without a display. A small world of boxes around a fixed
 // camera and a canvas with a few widgets; each test checks what is in the
 // view and what is left out.
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/camera/camera_brain.h"
 #include "engine/core/object.h"
@@ -195,6 +200,46 @@ TEST_F(ScreenViewTest, AViewKeptFromFrameToFrameFollowsWhatMovedAndCanSeeOneThin
     EXPECT_EQ(players, 2u);
     EXPECT_EQ(alone.objects.size(), players);
     EXPECT_EQ(alone.widgets.size(), v.widgets.size());
+}
+
+TEST_F(ScreenViewTest, AKeptViewShowsWhatAWholeOneShowsAsTheCameraTurnsAndStillBoxesMove) {
+    // A ring of boxes around the camera, far enough apart to fall in many
+    // cells; several looks file them all as standing still.
+    std::vector<Object*> ring;
+    for (int i = 0; i < 72; ++i) {
+        const float a = glm::radians(5.0f * float(i));
+        ring.push_back(Box("Ring" + std::to_string(i), {std::sin(a) * 20.0f, 0.0f, std::cos(a) * 20.0f}));
+    }
+    ui_.Render();
+    ScreenView kept, whole;
+    auto same = [&](const std::string& when) {
+        SeeScreen(world_, kWindow, kept);
+        SeeScreenWhole(world_, kWindow, whole);
+        ASSERT_EQ(kept.objects.size(), whole.objects.size()) << when;
+        for (size_t i = 0; i < kept.objects.size(); ++i) {
+            EXPECT_EQ(kept.objects[i].name, whole.objects[i].name) << when;
+            EXPECT_EQ(kept.objects[i].screen.min, whole.objects[i].screen.min) << when;
+            EXPECT_EQ(kept.objects[i].center, whole.objects[i].center) << when;
+        }
+    };
+    for (int look = 0; look < 3; ++look) same("before the turn");
+    // The camera turns full circle: every cell it left comes back into view.
+    for (int step = 1; step <= 12; ++step) {
+        CameraView view;
+        view.rotation = glm::angleAxis(glm::radians(30.0f * float(step)), glm::vec3(0, 1, 0));
+        brain_.SetDefaultView(view);
+        same("turned " + std::to_string(30 * step) + " degrees");
+    }
+    EXPECT_FALSE(whole.objects.empty());
+    // A filed box behind the camera comes round in front of it; another
+    // grows where it stands; then one is switched off.
+    ring[36]->transform().SetLocalPosition({0.0f, 0.0f, 12.0f});
+    ring[1]->GetComponent<MeshRenderer>()->mesh = "Capsule";
+    same("after two boxes changed");
+    ASSERT_NE(Seen(kept, "Ring36"), nullptr);
+    ring[0]->SetActive(false);
+    same("after a box was switched off");
+    EXPECT_EQ(Seen(kept, "Ring0"), nullptr);
 }
 
 } // namespace
