@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/component_cast.h"
 #include "engine/core/handle.h"
@@ -22,6 +23,7 @@ public:
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+    ENG_POOLED_ALLOCATION
 
     World& world() const { return *world_; }
     Transform& transform() { return transform_; }

@@ -1,0 +1,91 @@
+#include "engine/core/block_pool.h"
+
+#include <array>
+#include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ENG_POOL_BYPASS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENG_POOL_BYPASS 1
+#endif
+#endif
+
+namespace eng {
+
+namespace {
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+constexpr std::size_t kClasses = BlockPool::kLargest / BlockPool::kGranule;
+
+struct Lists {
+    // Scenes are built on a worker thread at start and on the main thread
+    // after; nothing builds on two at once, so the lock is never contended.
+    std::mutex mutex;
+    std::array<FreeBlock*, kClasses> heads{};
+    std::size_t idle = 0;
+};
+
+// Never destroyed: objects of worlds that outlive static destruction (or a
+// world kept in a static) still give their blocks back to it.
+Lists& TheLists() {
+    static Lists* lists = new Lists;
+    return *lists;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size + BlockPool::kGranule - 1) / BlockPool::kGranule - 1; }
+
+bool Pooled(std::size_t size) {
+#ifdef ENG_POOL_BYPASS
+    (void)size;
+    return false;
+#else
+    return size > 0 && size <= BlockPool::kLargest;
+#endif
+}
+
+} // namespace
+
+void* BlockPool::Allocate(std::size_t size) {
+    if (!Pooled(size)) return ::operator new(size);
+    const std::size_t cls = ClassOf(size);
+    Lists& lists = TheLists();
+    {
+        std::lock_guard<std::mutex> lock(lists.mutex);
+        if (FreeBlock* block = lists.heads[cls]) {
+            lists.heads[cls] = block->next;
+            --lists.idle;
+            return block;
+        }
+    }
+    // Rounded up to its class, so the block can serve any size of the class.
+    return ::operator new((cls + 1) * kGranule);
+}
+
+void BlockPool::Free(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    if (!Pooled(size)) {
+        ::operator delete(block, size);
+        return;
+    }
+    const std::size_t cls = ClassOf(size);
+    Lists& lists = TheLists();
+    std::lock_guard<std::mutex> lock(lists.mutex);
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = lists.heads[cls];
+    lists.heads[cls] = freed;
+    ++lists.idle;
+}
+
+bool BlockPool::Pooling() { return Pooled(1); }
+
+std::size_t BlockPool::IdleBlocks() {
+    Lists& lists = TheLists();
+    std::lock_guard<std::mutex> lock(lists.mutex);
+    return lists.idle;
+}
+
+} // namespace eng
