@@ -16,6 +16,14 @@ glm::vec3 NormalizeOr(const glm::vec3& v, const glm::vec3& fallback) {
     return len > 1e-7f ? v / len : fallback;
 }
 
+// The same, with a fallback only worked out when it is wanted (a route of
+// thousands of vertices all but never wants it).
+template <class Fallback>
+glm::vec3 NormalizeOrElse(const glm::vec3& v, Fallback fallback) {
+    const float len = glm::length(v);
+    return len > 1e-7f ? v / len : fallback();
+}
+
 // The right-hand side of a heading: up x forward, so +Z gives +X.
 glm::vec3 RightOf(const glm::vec3& tangent) {
     const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), tangent);
@@ -31,7 +39,7 @@ glm::vec3 RotateAbout(const glm::vec3& v, const glm::vec3& axis, float radians) 
 // Columns are where local +X, +Y, +Z go: right = up x forward keeps the
 // convention that +90 degrees about Y takes +Z to +X.
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& upHint) {
-    const glm::vec3 right = NormalizeOr(glm::cross(upHint, forward), RightOf(forward));
+    const glm::vec3 right = NormalizeOrElse(glm::cross(upHint, forward), [&] { return RightOf(forward); });
     const glm::vec3 up = glm::cross(forward, right);
     return glm::normalize(glm::quat_cast(glm::mat3(right, up, forward)));
 }
@@ -103,7 +111,7 @@ void VertexPath::BuildNormals(float globalAngleDegrees) {
         }
         // Keep the frame orthonormal; float error would otherwise pile up over thousands of steps.
         const glm::vec3& t = tangents_[i + 1];
-        normals_[i + 1] = NormalizeOr(next - t * glm::dot(t, next), RightOf(t));
+        normals_[i + 1] = NormalizeOrElse(next - t * glm::dot(t, next), [&] { return RightOf(t); });
     }
 
     if (closed_ && n > 2) {
