@@ -28,6 +28,23 @@ public:
     static bool Pooling();
 };
 
+// For the short lists every object keeps (its components, its children):
+// made, grown and freed with the object, a few dozen bytes each.
+template <class T>
+struct PooledAllocator {
+    using value_type = T;
+    PooledAllocator() = default;
+    template <class U>
+    PooledAllocator(const PooledAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        static_assert(alignof(T) <= BlockPool::kGranule);
+        return static_cast<T*>(BlockPool::Allocate(n * sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t n) noexcept { BlockPool::Free(block, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PooledAllocator<U>&) const noexcept { return true; }
+};
+
 // Class-scope allocation through the pool, for a base class whose derived
 // types are made and deleted through it (the delete must be through a virtual
 // destructor or of the exact type, so that the size handed back is the one

@@ -121,7 +121,8 @@ public:
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, PooledAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
     // Called by Transform::SetParent when activity may have changed.
     void OnHierarchyActivityMaybeChanged(bool wasActiveInHierarchy);
@@ -157,7 +158,7 @@ private:
     bool pendingDestroy_ = false;
     bool keepAcrossLoads_ = false;
     bool dead_ = false;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     uint64_t creationSeq_ = 0;
 };
 
