@@ -10,22 +10,97 @@
 // is never handed back to the heap. Blocks above kLargest bytes, over-aligned
 // types, and every block in an address-sanitised build (so a use after free
 // is still caught) go to the general heap.
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <new>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ENG_POOL_BYPASS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENG_POOL_BYPASS 1
+#endif
+#endif
 
 namespace eng {
 
+namespace block_pool_detail {
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+inline constexpr std::size_t kGranule = 16;
+inline constexpr std::size_t kLargest = 1024;
+
+struct Lists {
+    // Scenes are built on a worker thread at start and on the main thread
+    // after; nothing builds on two at once, so the lock is never contended
+    // and a flag does: a mutex was a third of what a block cost.
+    std::atomic<bool> busy{false};
+    std::array<FreeBlock*, kLargest / kGranule> heads{};
+};
+// Constant-initialised and trivially destroyed: objects of a world that
+// outlives static destruction still give their blocks back to it.
+extern constinit Lists gLists;
+
+class Hold {
+public:
+    Hold() {
+        while (gLists.busy.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
+    }
+    ~Hold() { gLists.busy.store(false, std::memory_order_release); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+};
+
+} // namespace block_pool_detail
+
 class BlockPool {
 public:
-    static constexpr std::size_t kGranule = 16;
-    static constexpr std::size_t kLargest = 1024;
+    static constexpr std::size_t kGranule = block_pool_detail::kGranule;
+    static constexpr std::size_t kLargest = block_pool_detail::kLargest;
 
-    static void* Allocate(std::size_t size);
-    static void Free(void* block, std::size_t size) noexcept;
+    // Every object and component a load makes and frees comes through here.
+    static void* Allocate(std::size_t size) {
+        if (Pooled(size)) {
+            const block_pool_detail::Hold hold;
+            block_pool_detail::FreeBlock*& head = block_pool_detail::gLists.heads[ClassOf(size)];
+            if (block_pool_detail::FreeBlock* block = head) {
+                head = block->next;
+                return block;
+            }
+        }
+        return AllocateFresh(size);
+    }
+    static void Free(void* block, std::size_t size) noexcept {
+        if (!block) return;
+        if (!Pooled(size)) return FreeToHeap(block, size);
+        const block_pool_detail::Hold hold;
+        auto* freed = static_cast<block_pool_detail::FreeBlock*>(block);
+        block_pool_detail::FreeBlock*& head = block_pool_detail::gLists.heads[ClassOf(size)];
+        freed->next = head;
+        head = freed;
+    }
     // Blocks waiting on the lists, of every size (for tests and figures).
     static std::size_t IdleBlocks();
     // False in an address-sanitised build: every block comes from the heap.
-    static bool Pooling();
+    static constexpr bool Pooling() { return Pooled(1); }
+
+private:
+    static constexpr bool Pooled(std::size_t size) {
+#ifdef ENG_POOL_BYPASS
+        (void)size;
+        return false;
+#else
+        return size > 0 && size <= kLargest;
+#endif
+    }
+    static constexpr std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+    static void* AllocateFresh(std::size_t size);
+    static void FreeToHeap(void* block, std::size_t size) noexcept;
 };
 
 // For the short lists every object keeps (its components, its children):

@@ -31,7 +31,8 @@ void Component::SetTypeInfoHook(TypeInfoHook hook) { gTypeInfoHook = hook; }
 Component::TypeInfoHook Component::typeInfoHook() { return gTypeInfoHook; }
 
 Component::~Component() {
-    if (object_) object_->world().slots().Remove(slot_);
+    // A destroyed component let go of its slot when it was destroyed.
+    if (object_ && !destroyed_) object_->world().slots().Remove(slot_);
 }
 
 Transform& Component::transform() const { return object_->transform(); }
