@@ -43,16 +43,22 @@ TEST(PathHolder, EditWithoutAPathChangesNothing) {
 }
 
 // A new angle only turns the frames: the holder's path matches one sampled
-// afresh with that angle, vertices, normals and rotations alike.
+// afresh with that angle, vertices, normals and rotations alike, however
+// many angles it was given before (each turns the frames as carried along,
+// not as last turned).
 TEST(PathHolder, ANewNormalsAngleGivesThePathSampledWithIt) {
     const std::vector<glm::vec3> anchors = {{0, 0, 0}, {4, 1, 10}, {-3, 2, 22}, {5, 0, 30}};
-    for (bool closed : {false, true}) {
+    const std::vector<std::vector<float>> angleRuns = {{35.0f}, {35.0f, -20.0f}, {90.0f, 0.0f}};
+    for (int run = 0; run < 6; ++run) {
+        const bool closed = run % 2 == 1;
+        const std::vector<float>& angles = angleRuns[static_cast<size_t>(run / 2)];
         SCOPED_TRACE(closed ? "closed" : "open");
+        SCOPED_TRACE(angles.size() == 1 ? "one angle" : "two angles");
         PathHolder holder;
         holder.SetBezierPath(BezierPath(anchors, closed));
-        holder.SetGlobalNormalsAngle(35.0f);
+        for (float angle : angles) holder.SetGlobalNormalsAngle(angle);
         BezierPath turned(anchors, closed);
-        turned.SetGlobalNormalsAngle(35.0f);
+        turned.SetGlobalNormalsAngle(angles.back());
         const VertexPath fresh(turned);
         const VertexPath& held = holder.path();
         ASSERT_EQ(held.vertexCount(), fresh.vertexCount());
