@@ -78,6 +78,8 @@ public:
         Attach(std::move(c));
         return ref;
     }
+    // Room for this many components in all (loaders know how many come).
+    void ReserveComponents(size_t count) { components_.reserve(count); }
     // Takes ownership of a component made elsewhere (the registry's factories).
     Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
