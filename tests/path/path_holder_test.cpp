@@ -70,5 +70,25 @@ TEST(PathHolder, ANewNormalsAngleGivesThePathSampledWithIt) {
     }
 }
 
+// A route built at its angle and then given the same angle again (as a level
+// does) keeps its frames and still tells its followers.
+TEST(PathHolder, TheAngleAPathWasBuiltWithLeavesItsFramesAndStillNotifies) {
+    const std::vector<glm::vec3> anchors = {{0, 0, 0}, {4, 1, 10}, {-3, 2, 22}, {5, 0, 30}};
+    BezierPath turned(anchors);
+    turned.SetGlobalNormalsAngle(90.0f);
+    PathHolder holder;
+    holder.SetBezierPath(turned);
+    int calls = 0;
+    holder.SubscribeChanged([&] { ++calls; });
+    holder.SetGlobalNormalsAngle(90.0f);
+    EXPECT_EQ(calls, 1);
+    const VertexPath fresh(turned);
+    for (float d = 0.0f; d < fresh.length(); d += fresh.length() / 23.0f) {
+        EXPECT_EQ(holder.path().GetNormalAtDistance(d), fresh.GetNormalAtDistance(d)) << d;
+        EXPECT_EQ(holder.path().GetRotationAtDistance(d), fresh.GetRotationAtDistance(d)) << d;
+    }
+    EXPECT_GT(holder.path().GetNormalAtDistance(5.0f).y, 0.9f) << "a quarter turn takes the level right-hand side up";
+}
+
 } // namespace
 } // namespace eng
