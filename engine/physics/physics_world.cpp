@@ -197,6 +197,9 @@ void PhysicsWorld::Impl::Extract(ColliderSlot& slot) {
         btVector3 lo, hi;
         slot.body->getCollisionShape()->getAabb(slot.body->getWorldTransform(), lo, hi);
         owedWakes.push_back({lo, hi});
+        // A world that is never stepped would owe without end; paid now, a
+        // wake reaches what it would have reached as it was owed.
+        if (owedWakes.size() >= kMostOwedWakes) SettleWakes();
     }
     world.removeRigidBody(slot.body.get());
     slot.inWorld = false;
@@ -241,13 +244,12 @@ void PhysicsWorld::Impl::WakeAround(const ColliderSlot& slot) {
 }
 
 void PhysicsWorld::Impl::SettleWakes() {
-    if (owedWakes.empty()) return;
-    std::vector<WakeBox> owed;
-    owed.swap(owedWakes);
-    for (const WakeBox& box : owed) {
+    // Waking only sets flags: nothing below takes a collider out or owes more.
+    for (const WakeBox& box : owedWakes) {
         if (!AnyBodyToWake()) break;
         WakeIn(box.lo, box.hi);
     }
+    owedWakes.clear();
 }
 
 void PhysicsWorld::Impl::Reshape(ColliderSlot& slot) {

@@ -101,6 +101,7 @@ struct PhysicsWorld::Impl {
         btVector3 lo, hi;
     };
     std::vector<WakeBox> owedWakes;
+    static constexpr size_t kMostOwedWakes = 16384;
 
     // Requests made while Bullet is stepping wait for the step to end.
     bool stepping = false;
