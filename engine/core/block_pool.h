@@ -1,5 +1,6 @@
 #pragma once
-// Storage for scene objects and components. A level load frees a whole scene
+// Storage for scene objects and components, and for the short lists each
+// object keeps (PooledAllocator below). A level load frees a whole scene
 // (thousands of objects and components of a few dozen sizes) and then makes
 // one much like it; the general heap spent about a quarter of a load sorting
 // and merging those blocks. Here a freed block waits on a list of its size
