@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/handle.h"
 
 namespace eng {
@@ -22,6 +23,8 @@ public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // Made and freed by the thousand at every level load.
+    ENG_POOLED_ALLOCATION
 
     Object& object() const { return *object_; }
     Transform& transform() const;

@@ -11,7 +11,7 @@ Object::Object(World& world, std::string name) : world_(&world), transform_(*thi
 Object::~Object() {
     // Components go first: their destructors release their own slots.
     components_.clear();
-    world_->slots().Remove(slot_);
+    if (!dead_) world_->slots().Remove(slot_);
 }
 
 bool Object::WalkActive() const {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/component_cast.h"
 #include "engine/core/handle.h"
@@ -22,6 +23,7 @@ public:
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+    ENG_POOLED_ALLOCATION
 
     World& world() const { return *world_; }
     Transform& transform() { return transform_; }
@@ -76,6 +78,8 @@ public:
         Attach(std::move(c));
         return ref;
     }
+    // Room for this many components in all (loaders know how many come).
+    void ReserveComponents(size_t count) { components_.reserve(count); }
     // Takes ownership of a component made elsewhere (the registry's factories).
     Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
@@ -119,7 +123,8 @@ public:
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, PooledAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
     // Called by Transform::SetParent when activity may have changed.
     void OnHierarchyActivityMaybeChanged(bool wasActiveInHierarchy);
@@ -157,7 +162,7 @@ private:
     bool pendingDestroy_ = false;
     bool keepAcrossLoads_ = false;
     bool dead_ = false;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     uint64_t creationSeq_ = 0;
 };
 

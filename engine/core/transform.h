@@ -10,6 +10,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/block_pool.h"
+
 namespace eng {
 
 class Object;
@@ -81,7 +83,8 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    using ChildList = std::vector<Transform*, PooledAllocator<Transform*>>;
+    const ChildList& children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     // A child by name, or a path of names joined by '/'. Inactive children count.
@@ -109,7 +112,7 @@ private:
 
     Object* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};

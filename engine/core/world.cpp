@@ -57,10 +57,13 @@ std::vector<Object*> World::RootObjects() const {
 
 void World::Destroy(Object* o) {
     if (!o || o->pendingDestroy_) return;
-    std::vector<Object*> sub;
-    CollectSubtree(o, sub);
-    for (Object* s : sub) s->pendingDestroy_ = true;
+    MarkPendingDestroy(o);
     destroyQueue_.push_back(o->handle());
+}
+
+void World::MarkPendingDestroy(Object* o) {
+    o->pendingDestroy_ = true;
+    for (Transform* c : o->transform().children()) MarkPendingDestroy(&c->object());
 }
 
 void World::Destroy(Object* o, float delay) {

@@ -156,6 +156,7 @@ private:
     void DestroyNow(Object* object);
     void DestroyEveryObject();
     void CollectSubtree(Object* o, std::vector<Object*>& out);
+    void MarkPendingDestroy(Object* o); // the subtree, without listing it
     void SortBehavioursIfNeeded();
     template <class Call>
     void RunPhase(int phase, uint8_t bit, Call call);

@@ -62,6 +62,7 @@ public:
                 if (!s.activeSelf()) o->SetActive(false);
                 Place(*o, s, i == 0, parent, pose);
                 const auto& comps = s.components();
+                o->ReserveComponents(comps.size());
                 components_[i].assign(comps.size(), nullptr);
                 for (size_t k = 0; k < comps.size(); ++k) {
                     const Component& c = *comps[k];

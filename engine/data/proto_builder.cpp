@@ -111,6 +111,7 @@ BuildResult BuildTree(World& world, const ProtoTree& tree, LoadContext& ctx, con
             o->SetLayer(n.layer);
             if (!n.active) o->SetActive(false);
             PlaceNode(*o, n, n.parent < 0, opt);
+            o->ReserveComponents(n.components.size());
             for (const ProtoComponent& pc : n.components) {
                 std::unique_ptr<Component> made = pc.type->create();
                 made->SetTypeInfo(pc.type->name, pc.type->executionOrder);

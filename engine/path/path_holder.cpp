@@ -18,8 +18,11 @@ void PathHolder::EditBezierPath(const std::function<void(BezierPath&)>& edit) {
 
 void PathHolder::SetGlobalNormalsAngle(float degrees) {
     if (!bezierPath_) return;
-    bezierPath_->SetGlobalNormalsAngle(degrees);
-    vertexPath_->SetGlobalNormalsAngle(degrees);
+    // The frames already stand at this angle when the path was built with it.
+    if (degrees != bezierPath_->globalNormalsAngle()) {
+        bezierPath_->SetGlobalNormalsAngle(degrees);
+        vertexPath_->SetGlobalNormalsAngle(degrees);
+    }
     Notify();
 }
 

@@ -8,9 +8,11 @@ namespace {
 
 // How far the polyline a -> b -> c bends at b, in degrees (0 = straight on).
 // Degenerate legs count as straight: they add no direction of their own.
-float BendDegrees(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
-    const glm::vec3 in = b - a, out = c - b;
-    const float lenIn = glm::length(in), lenOut = glm::length(out);
+// The leg out of b is passed in, with its length: the walk measures two bends
+// into the same leg.
+float BendDegrees(const glm::vec3& a, const glm::vec3& b, const glm::vec3& out, float lenOut) {
+    const glm::vec3 in = b - a;
+    const float lenIn = glm::length(in);
     if (lenIn < 1e-7f || lenOut < 1e-7f) return 0.0f;
     const float cosine = std::clamp(glm::dot(in, out) / (lenIn * lenOut), -1.0f, 1.0f);
     return glm::degrees(std::acos(cosine));
@@ -65,9 +67,10 @@ PathSplit SplitByAngleError(const BezierPath& path, const PathSplitSettings& set
         if (estimate < 1e-6f) continue;
         const int steps = std::max(1, static_cast<int>(std::ceil(estimate * settings.stepsPerUnit)));
         // Integer stepping: an accumulated float t drifts and can skip t = 1.
+        // Each step's point is the one looked ahead to at the step before.
+        glm::vec3 p = EvaluateCubic(seg, 1.0f / static_cast<float>(steps));
         for (int k = 1; k <= steps; ++k) {
             const float t = static_cast<float>(k) / static_cast<float>(steps);
-            const glm::vec3 p = EvaluateCubic(seg, t);
             if (k == steps) {
                 if (glm::distance(p, lastKept) > 1e-6f) keep(p, Tangent(seg, 1.0f, p - lastKept));
                 previous = p;
@@ -75,14 +78,19 @@ PathSplit SplitByAngleError(const BezierPath& path, const PathSplitSettings& set
             }
             const glm::vec3 next = EvaluateCubic(seg, static_cast<float>(k + 1) / static_cast<float>(steps));
             // Bend at this step, and bend measured from the last kept point:
-            // the second catches a slow curve that never bends much per step.
-            const float error = std::max(BendDegrees(previous, p, next), BendDegrees(lastKept, p, next));
+            // the second catches a slow curve that never bends much per step
+            // (right after a keep the two are one).
+            const glm::vec3 out = next - p;
+            const float lenOut = glm::length(out);
+            const float bend = BendDegrees(previous, p, out, lenOut);
+            const float error = lastKept == previous ? bend : std::max(bend, BendDegrees(lastKept, p, out, lenOut));
             if (error > settings.maxAngleError && sinceKept >= settings.minVertexSpacing) {
                 keep(p, Tangent(seg, t, next - p));
             } else {
                 sinceKept += glm::distance(p, previous);
             }
             previous = p;
+            p = next;
         }
     }
     return out;

@@ -16,6 +16,14 @@ glm::vec3 NormalizeOr(const glm::vec3& v, const glm::vec3& fallback) {
     return len > 1e-7f ? v / len : fallback;
 }
 
+// The same, with a fallback only worked out when it is wanted (a route of
+// thousands of vertices all but never wants it).
+template <class Fallback>
+glm::vec3 NormalizeOrElse(const glm::vec3& v, Fallback fallback) {
+    const float len = glm::length(v);
+    return len > 1e-7f ? v / len : fallback();
+}
+
 // The right-hand side of a heading: up x forward, so +Z gives +X.
 glm::vec3 RightOf(const glm::vec3& tangent) {
     const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), tangent);
@@ -31,7 +39,7 @@ glm::vec3 RotateAbout(const glm::vec3& v, const glm::vec3& axis, float radians) 
 // Columns are where local +X, +Y, +Z go: right = up x forward keeps the
 // convention that +90 degrees about Y takes +Z to +X.
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& upHint) {
-    const glm::vec3 right = NormalizeOr(glm::cross(upHint, forward), RightOf(forward));
+    const glm::vec3 right = NormalizeOrElse(glm::cross(upHint, forward), [&] { return RightOf(forward); });
     const glm::vec3 up = glm::cross(forward, right);
     return glm::normalize(glm::quat_cast(glm::mat3(right, up, forward)));
 }
@@ -49,7 +57,8 @@ VertexPath::VertexPath(const BezierPath& path, const VertexPathSettings& setting
     const float spacing = std::max(settings.vertexSpacing, 1e-4f);
     const int count = std::max(2, static_cast<int>(std::ceil(total / spacing)) + 1);
     Resample(split, count);
-    BuildNormals(path.globalNormalsAngle());
+    CarryNormals();
+    TurnNormals(path.globalNormalsAngle());
     BuildChunks();
 }
 
@@ -82,10 +91,10 @@ void VertexPath::Resample(const PathSplit& split, int count) {
     tangents_.back() = split.tangents.back();
 }
 
-void VertexPath::BuildNormals(float globalAngleDegrees) {
+void VertexPath::CarryNormals() {
     const size_t n = points_.size();
-    normals_.resize(n);
-    normals_[0] = RightOf(tangents_[0]);
+    carried_.resize(n);
+    carried_[0] = RightOf(tangents_[0]);
     // Double reflection (rotation-minimising frames): reflect the frame across
     // the plane between two vertices, then across the plane that carries the
     // reflected tangent onto the next tangent. A flat path keeps its normal
@@ -93,9 +102,9 @@ void VertexPath::BuildNormals(float globalAngleDegrees) {
     for (size_t i = 0; i + 1 < n; ++i) {
         const glm::vec3 v1 = points_[i + 1] - points_[i];
         const float c1 = glm::dot(v1, v1);
-        glm::vec3 next = normals_[i];
+        glm::vec3 next = carried_[i];
         if (c1 > 1e-12f) {
-            const glm::vec3 nL = normals_[i] - (2.0f / c1) * glm::dot(v1, normals_[i]) * v1;
+            const glm::vec3 nL = carried_[i] - (2.0f / c1) * glm::dot(v1, carried_[i]) * v1;
             const glm::vec3 tL = tangents_[i] - (2.0f / c1) * glm::dot(v1, tangents_[i]) * v1;
             const glm::vec3 v2 = tangents_[i + 1] - tL;
             const float c2 = glm::dot(v2, v2);
@@ -103,7 +112,7 @@ void VertexPath::BuildNormals(float globalAngleDegrees) {
         }
         // Keep the frame orthonormal; float error would otherwise pile up over thousands of steps.
         const glm::vec3& t = tangents_[i + 1];
-        normals_[i + 1] = NormalizeOr(next - t * glm::dot(t, next), RightOf(t));
+        carried_[i + 1] = NormalizeOrElse(next - t * glm::dot(t, next), [&] { return RightOf(t); });
     }
 
     if (closed_ && n > 2) {
@@ -111,16 +120,20 @@ void VertexPath::BuildNormals(float globalAngleDegrees) {
         // (a loop that climbs and turns twists); spread the mismatch evenly
         // so the normals meet at the join.
         const glm::vec3& t0 = tangents_[0];
-        const glm::vec3& end = normals_[n - 1];
-        const float error = std::atan2(glm::dot(glm::cross(end, normals_[0]), t0), glm::dot(end, normals_[0]));
+        const glm::vec3& end = carried_[n - 1];
+        const float error = std::atan2(glm::dot(glm::cross(end, carried_[0]), t0), glm::dot(end, carried_[0]));
         if (std::abs(error) > 1e-4f) {
             for (size_t i = 1; i < n; ++i) {
                 const float share = error * static_cast<float>(i) / static_cast<float>(n - 1);
-                normals_[i] = RotateAbout(normals_[i], tangents_[i], share);
+                carried_[i] = RotateAbout(carried_[i], tangents_[i], share);
             }
         }
     }
+}
 
+void VertexPath::TurnNormals(float globalAngleDegrees) {
+    const size_t n = points_.size();
+    normals_ = carried_;
     if (globalAngleDegrees != 0.0f) {
         const float radians = glm::radians(globalAngleDegrees);
         for (size_t i = 0; i < n; ++i) normals_[i] = RotateAbout(normals_[i], tangents_[i], radians);

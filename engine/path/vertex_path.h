@@ -53,8 +53,9 @@ public:
 
     // The frames for another global normals angle. Only the normals depend on
     // it, so the vertices stay and nothing is sampled again (a level sets the
-    // angle right after building its route).
-    void SetGlobalNormalsAngle(float degrees) { BuildNormals(degrees); }
+    // angle right after building its route); the normals carried along the
+    // route are kept too, and only turned.
+    void SetGlobalNormalsAngle(float degrees) { TurnNormals(degrees); }
 
 private:
     struct Sample {
@@ -68,12 +69,14 @@ private:
     float MapDistance(float distance, EndOfPathInstruction end) const;
     Sample SampleAt(float distance, EndOfPathInstruction end) const;
     void Resample(const PathSplit& split, int count);
-    void BuildNormals(float globalAngleDegrees);
+    void CarryNormals();
+    void TurnNormals(float globalAngleDegrees);
     void BuildChunks();
     Sample ClosestSample(const glm::vec3& position) const;
 
     std::vector<glm::vec3> points_;
     std::vector<glm::vec3> tangents_;
+    std::vector<glm::vec3> carried_; // the normals carried along, before the global angle
     std::vector<glm::vec3> normals_;
     std::vector<glm::quat> rotations_;  // look rotation of each tangent with its normal as up
     std::vector<Chunk> chunks_;

@@ -91,6 +91,8 @@ void PhysicsWorld::Impl::MarkDirty(uint32_t index) {
 }
 
 void PhysicsWorld::Impl::MarkMovedBodies() {
+    // The wakes owed were owed to the bounds as they stood.
+    SettleWakes();
     // Sleeping bodies move too on the step they fall asleep in, so compare
     // poses rather than asking Bullet whether a body is active.
     for (uint32_t index : dynamicSlots) {
@@ -191,6 +193,7 @@ void PhysicsWorld::Impl::Insert(ColliderSlot& slot) {
     case BodyType::Dynamic:
         // A body taken out while asleep would otherwise hang in the air.
         body->activate(true);
+        slot.wokenAtStep = steps;
         break;
     }
     slot.inWorld = true;
@@ -201,27 +204,66 @@ void PhysicsWorld::Impl::Insert(ColliderSlot& slot) {
 void PhysicsWorld::Impl::Extract(ColliderSlot& slot) {
     if (!slot.inWorld) return;
     DetachJoints(slot);
-    // Whatever rests on it must fall; Bullet would leave sleeping bodies in the air.
-    WakeAround(slot);
+    // Whatever rests on it must fall; Bullet would leave sleeping bodies in
+    // the air. Owed until the next step (SettleWakes): the bodies in reach
+    // then are those in reach now, less those gone since.
+    if (AnyBodyToWake()) {
+        btVector3 lo, hi;
+        slot.body->getCollisionShape()->getAabb(slot.body->getWorldTransform(), lo, hi);
+        owedWakes.push_back({lo, hi});
+        // A world that is never stepped would owe without end; paid now, a
+        // wake reaches what it would have reached as it was owed.
+        if (owedWakes.size() >= kMostOwedWakes) SettleWakes();
+    }
     world.removeRigidBody(slot.body.get());
     slot.inWorld = false;
 }
 
-void PhysicsWorld::Impl::WakeAround(const ColliderSlot& slot) {
+bool PhysicsWorld::Impl::AnyBodyToWake() {
+    if (allWokenAtStep == steps) return false;
+    for (uint32_t index : dynamicSlots) {
+        const ColliderSlot& slot = slots[index];
+        if (slot.inWorld && slot.wokenAtStep != steps) return true;
+    }
+    // Until the next step: a body that joins meanwhile is woken as it joins.
+    allWokenAtStep = steps;
+    return false;
+}
+
+// A wake reaches the bodies whose broadphase bounds (Bullet's, a little wider
+// than the shape) touch the collider's own bounds grown by a margin.
+void PhysicsWorld::Impl::WakeIn(const btVector3& lo, const btVector3& hi) {
     struct Waker : btBroadphaseAabbCallback {
-        const btCollisionObject* self = nullptr;
+        Impl* impl = nullptr;
         bool process(const btBroadphaseProxy* proxy) override {
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (object == self || object->isStaticOrKinematicObject()) return true;
+            if (object->isStaticOrKinematicObject()) return true;
             object->activate(true);
+            impl->slots[static_cast<uint32_t>(object->getUserIndex())].wokenAtStep = impl->steps;
             return true;
         }
     } waker;
-    waker.self = slot.body.get();
-    btVector3 lo, hi;
-    slot.body->getCollisionShape()->getAabb(slot.body->getWorldTransform(), lo, hi);
+    waker.impl = this;
     const btVector3 slack(0.05f, 0.05f, 0.05f);
     broadphase.aabbTest(lo - slack, hi + slack, waker);
+}
+
+void PhysicsWorld::Impl::WakeAround(const ColliderSlot& slot) {
+    // The collider itself is no static one here only when it is dynamic, and
+    // then it was woken as it joined or moved.
+    if (!AnyBodyToWake()) return;
+    btVector3 lo, hi;
+    slot.body->getCollisionShape()->getAabb(slot.body->getWorldTransform(), lo, hi);
+    WakeIn(lo, hi);
+}
+
+void PhysicsWorld::Impl::SettleWakes() {
+    // Waking only sets flags: nothing below takes a collider out or owes more.
+    for (const WakeBox& box : owedWakes) {
+        if (!AnyBodyToWake()) break;
+        WakeIn(box.lo, box.hi);
+    }
+    owedWakes.clear();
 }
 
 void PhysicsWorld::Impl::Reshape(ColliderSlot& slot) {
@@ -539,12 +581,14 @@ uint64_t PhysicsWorld::SolidsStamp(LayerMask mask) const {
 
 std::vector<ContactEvent> PhysicsWorld::Step(float fixedDt) {
     Impl& w = *impl_;
+    w.SettleWakes();
     w.stepping = true;
     // maxSubSteps 0: exactly one step of fixedDt, no accumulator and no
     // interpolation; the caller's clock owns the fixed step.
     if (fixedDt > 0.0f && std::isfinite(fixedDt)) {
         w.RestKinematicTriggers();
         w.world.stepSimulation(fixedDt, 0, fixedDt);
+        ++w.steps;
         w.CountStillSteps();
         if (!w.quickSleepers.empty()) w.HurrySleepers();
     }

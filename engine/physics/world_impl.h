@@ -47,6 +47,9 @@ struct ColliderSlot {
     uint8_t stillSteps = 0;
     bool resting = false;
     bool listedKinematicTrigger = false;
+    // Dynamic: the step count when it was last woken here. Woken since the
+    // last step, waking it again changes nothing (see WakeAround).
+    uint64_t wokenAtStep = 0;
 };
 
 struct JointSlot {
@@ -94,6 +97,14 @@ struct PhysicsWorld::Impl {
     // moved or was switched on or off (see SolidsStamp).
     std::array<uint64_t, kLayerCount> solidStamps{};
 
+    uint64_t steps = 1; // Bullet steps taken, plus one
+    uint64_t allWokenAtStep = 0; // steps when every dynamic body was last seen woken
+    struct WakeBox {
+        btVector3 lo, hi;
+    };
+    std::vector<WakeBox> owedWakes;
+    static constexpr size_t kMostOwedWakes = 16384;
+
     // Requests made while Bullet is stepping wait for the step to end.
     bool stepping = false;
     struct Deferred {
@@ -129,6 +140,16 @@ struct PhysicsWorld::Impl {
     void Insert(physics_internal::ColliderSlot& slot);
     void Extract(physics_internal::ColliderSlot& slot);
     void WakeAround(const physics_internal::ColliderSlot& slot);
+    // Waking a body is idempotent until the next step: a body woken (or put
+    // in) since then is left as it is. When every dynamic body is such a one,
+    // a wake has nothing to reach and asks the broadphase nothing.
+    bool AnyBodyToWake();
+    void WakeIn(const btVector3& lo, const btVector3& hi);
+    // Wakes owed by colliders taken out since the last step, run just before
+    // anything reads or moves what they would reach (the step, and the bounds
+    // refreshed after it). A scene going at once owes thousands, and by then
+    // the bodies they would wake are mostly gone with it.
+    void SettleWakes();
     void Reshape(physics_internal::ColliderSlot& slot); // after a scale change
     void ApplyMass(physics_internal::ColliderSlot& slot);
     btTransform BodyTransform(const physics_internal::ColliderSlot& slot) const;

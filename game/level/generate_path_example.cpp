@@ -1,5 +1,6 @@
 #include "game/level/generate_path_example.h"
 
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -31,7 +32,11 @@ void GeneratePathExample::GenerateCombinedPath() {
     if (points.empty()) return;
     // Always open, whatever closedLoop says: the runner must not be led from
     // the end segment back to the start.
-    creator->holder().SetBezierPath(eng::BezierPath(points, false));
+    // Built at its normals angle, so its frames are made once; the angle is
+    // still set after, for whoever follows the route's changes.
+    eng::BezierPath route(points, false);
+    route.SetGlobalNormalsAngle(kNormalsAngle);
+    creator->holder().SetBezierPath(std::move(route));
     creator->holder().SetGlobalNormalsAngle(kNormalsAngle);
 }
 

@@ -9,7 +9,7 @@ namespace pip {
 void RandomPositioner::Start() {
     children.clear();
     // A copy: activating a child runs its awakening, which may add objects.
-    const std::vector<eng::Transform*> kids = transform().children();
+    const eng::Transform::ChildList kids = transform().children();
     for (eng::Transform* child : kids) {
         eng::Object& o = child->object();
         o.SetActive(world().random.Range(0, 2) == 0);

@@ -43,16 +43,22 @@ TEST(PathHolder, EditWithoutAPathChangesNothing) {
 }
 
 // A new angle only turns the frames: the holder's path matches one sampled
-// afresh with that angle, vertices, normals and rotations alike.
+// afresh with that angle, vertices, normals and rotations alike, however
+// many angles it was given before (each turns the frames as carried along,
+// not as last turned).
 TEST(PathHolder, ANewNormalsAngleGivesThePathSampledWithIt) {
     const std::vector<glm::vec3> anchors = {{0, 0, 0}, {4, 1, 10}, {-3, 2, 22}, {5, 0, 30}};
-    for (bool closed : {false, true}) {
+    const std::vector<std::vector<float>> angleRuns = {{35.0f}, {35.0f, -20.0f}, {90.0f, 0.0f}};
+    for (int run = 0; run < 6; ++run) {
+        const bool closed = run % 2 == 1;
+        const std::vector<float>& angles = angleRuns[static_cast<size_t>(run / 2)];
         SCOPED_TRACE(closed ? "closed" : "open");
+        SCOPED_TRACE(angles.size() == 1 ? "one angle" : "two angles");
         PathHolder holder;
         holder.SetBezierPath(BezierPath(anchors, closed));
-        holder.SetGlobalNormalsAngle(35.0f);
+        for (float angle : angles) holder.SetGlobalNormalsAngle(angle);
         BezierPath turned(anchors, closed);
-        turned.SetGlobalNormalsAngle(35.0f);
+        turned.SetGlobalNormalsAngle(angles.back());
         const VertexPath fresh(turned);
         const VertexPath& held = holder.path();
         ASSERT_EQ(held.vertexCount(), fresh.vertexCount());
@@ -62,6 +68,26 @@ TEST(PathHolder, ANewNormalsAngleGivesThePathSampledWithIt) {
             EXPECT_EQ(held.GetRotationAtDistance(d), fresh.GetRotationAtDistance(d)) << d;
         }
     }
+}
+
+// A route built at its angle and then given the same angle again (as a level
+// does) keeps its frames and still tells its followers.
+TEST(PathHolder, TheAngleAPathWasBuiltWithLeavesItsFramesAndStillNotifies) {
+    const std::vector<glm::vec3> anchors = {{0, 0, 0}, {4, 1, 10}, {-3, 2, 22}, {5, 0, 30}};
+    BezierPath turned(anchors);
+    turned.SetGlobalNormalsAngle(90.0f);
+    PathHolder holder;
+    holder.SetBezierPath(turned);
+    int calls = 0;
+    holder.SubscribeChanged([&] { ++calls; });
+    holder.SetGlobalNormalsAngle(90.0f);
+    EXPECT_EQ(calls, 1);
+    const VertexPath fresh(turned);
+    for (float d = 0.0f; d < fresh.length(); d += fresh.length() / 23.0f) {
+        EXPECT_EQ(holder.path().GetNormalAtDistance(d), fresh.GetNormalAtDistance(d)) << d;
+        EXPECT_EQ(holder.path().GetRotationAtDistance(d), fresh.GetRotationAtDistance(d)) << d;
+    }
+    EXPECT_GT(holder.path().GetNormalAtDistance(5.0f).y, 0.9f) << "a quarter turn takes the level right-hand side up";
 }
 
 } // namespace

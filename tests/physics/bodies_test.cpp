@@ -2,6 +2,8 @@
 // waking, kinematic pushing, and ids that outlive their colliders.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/physics/physics_world.h"
 #include "physics_test_util.h"
 
@@ -173,6 +175,37 @@ TEST(Bodies, ABodyThatHitsNoMovingBodiesFallsThroughThemOntoTheFloor) {
         for (int i = 0; i < 100; ++i) world.Step(0.02f);
         EXPECT_NEAR(world.GetPose(above)->position.y, hits ? 0.9f : 0.3f, 0.02f);
         EXPECT_NEAR(world.GetPose(below)->position.y, 0.3f, 0.02f);
+    }
+}
+
+// A scene going at once: every tile of the floor, and one of the resting
+// balls with it, taken out between two steps (as an unload does, each
+// collider switched off and then removed). The ball that stays must still
+// be woken to fall; one on a floor that stays must stay where it rests.
+TEST(Bodies, AFloorTakenOutWholeStillDropsTheBodiesThatStay) {
+    for (bool switchedOffFirst : {true, false}) {
+        SCOPED_TRACE(switchedOffFirst ? "switched off, then removed" : "removed");
+        PhysicsWorld world;
+        std::vector<ColliderId> tiles;
+        for (int i = 0; i < 6; ++i) tiles.push_back(world.Add(BoxDesc(glm::vec3(1, 1, 1)), glm::vec3(i, -0.5f, 0)));
+        ColliderId kept = world.Add(BoxDesc(glm::vec3(1, 1, 1)), glm::vec3(20, -0.5f, 0));
+        ColliderId stays = world.Add(Dynamic(SphereDesc(0.4f)), glm::vec3(0, 0.5f, 0));
+        ColliderId goes = world.Add(Dynamic(SphereDesc(0.4f)), glm::vec3(5, 0.5f, 0));
+        ColliderId apart = world.Add(Dynamic(SphereDesc(0.4f)), glm::vec3(20, 0.5f, 0));
+        for (int i = 0; i < 300; ++i) world.Step(0.02f); // all three come to rest and fall asleep
+        const float apartY = world.GetPose(apart)->position.y;
+        ASSERT_NEAR(world.GetPose(stays)->position.y, 0.4f, 0.02f);
+
+        std::vector<ColliderId> going = tiles;
+        going.insert(going.begin() + 3, goes);
+        for (ColliderId id : going) {
+            if (switchedOffFirst) world.SetEnabled(id, false);
+            world.Remove(id);
+        }
+        for (int i = 0; i < 25; ++i) world.Step(0.02f);
+        EXPECT_LT(world.GetPose(stays)->position.y, -0.5f);
+        EXPECT_FLOAT_EQ(world.GetPose(apart)->position.y, apartY);
+        EXPECT_TRUE(world.Contains(kept));
     }
 }
 
