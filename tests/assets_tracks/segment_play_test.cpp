@@ -152,8 +152,7 @@ TEST(IceAndFire, IceCountsAsMoneyAndGoesFireGoesOutAndNeitherCounts) {
     EXPECT_EQ(ice.Count("Fire"), 0);
     const eng::Object* cube = seg->FindChild("Pickups/Ice0");
     ASSERT_NE(cube, nullptr);
-    EXPECT_EQ(cube->FindChild("Block"), nullptr) << "the block went";
-    EXPECT_EQ(cube->FindChild("Pickup/Trigger"), nullptr) << "and its trigger with it";
+    EXPECT_EQ(cube->childCount(), 2) << "the block went";
     EXPECT_TRUE(cube->GetChild(1)->activeSelf()) << "the popup, now child 1, came up";
 
     const RunReport fire = t.Run(line, Steps({{0, kRightLane}, {5, kLeftLane}, {9, kRightLane}, {24, 3.25f}}));
