@@ -1,6 +1,6 @@
 // The GL ES 3.0 renderer. One frame, in order:
-//   shadow map (depth only, from the light) -> opaque scene -> sky where
-//   nothing was drawn -> transparent items far to near -> world quads (text) -> UI.
+//   shadow map (depth only, from the light) -> depth cleared -> opaque scene ->
+//   sky where nothing was drawn -> transparent items far to near -> world quads (text) -> UI.
 // The sky goes after the opaque pass so it only shades uncovered pixels. The
 // vignette is multiplied in by the scene and sky shaders, so it lies under the UI.
 #include "engine/render/camera_math.h"
@@ -82,8 +82,8 @@ private:
 
     GlesOptions options_;
     bool desktopGl_ = false;
-    // Scene and sky programs by [shadows][vignette] and [vignette].
-    SceneProgram scene_[2][2];
+    // Scene and sky programs by [shadows][fog][vignette] and [vignette].
+    SceneProgram scene_[2][2][2];
     GlProgram sky_[2];
     GlProgram depth_, ui_;
     struct SkyUniforms {
@@ -188,8 +188,10 @@ bool GlesRenderer::Init() {
 // place to build them early from, and no frame links a program on the way.
 bool GlesRenderer::BuildPrograms(std::string& err) {
     for (int shadows = 0; shadows < 2; ++shadows)
-        for (int vignette = 0; vignette < 2; ++vignette)
-            if (!scene_[shadows][vignette].Build(shadows != 0, vignette != 0, desktopGl_, err)) return false;
+        for (int fog = 0; fog < 2; ++fog)
+            for (int vignette = 0; vignette < 2; ++vignette)
+                if (!scene_[shadows][fog][vignette].Build(shadows != 0, fog != 0, vignette != 0, desktopGl_, err))
+                    return false;
     for (int vignette = 0; vignette < 2; ++vignette) {
         const std::string library = std::string(vignette ? shaders::kVignetteDefine : "") + shaders::kVignetteLibrary;
         GlProgram& sky = sky_[vignette];
@@ -269,7 +271,7 @@ void GlesRenderer::UseSceneProgram(const SceneProgram& p) {
 void GlesRenderer::DrawSceneBatches(const std::vector<eng::DrawBatch>& batches, bool shadows) {
     const int vignette = vignette_ ? 1 : 0;
     for (const eng::DrawBatch& b : batches) {
-        UseSceneProgram(scene_[shadows && b.shadowed ? 1 : 0][vignette]);
+        UseSceneProgram(scene_[shadows && b.shadowed ? 1 : 0][b.fogged ? 1 : 0][vignette]);
         DrawBatch(b);
     }
 }
@@ -368,11 +370,16 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     input.viewProj = viewProj;
     input.cameraPosition = frame.camera.position;
     input.cameraForward = frame.camera.rotation * glm::vec3(0, 0, 1);
-    if (frame.env.fogEnd > frame.env.fogStart) input.drawDistance = frame.env.fogEnd;
+    if (frame.env.fogEnd > frame.env.fogStart) {
+        input.drawDistance = frame.env.fogEnd;
+        input.fogStart = frame.env.fogStart;
+    }
     input.shadows = shadows;
     input.lightViewProj = fit.viewProj;
     input.pixelsPerUnit = float(size.y) / (2.0f * std::tan(glm::radians(frame.camera.fovYDegrees) * 0.5f));
     input.shadowTexel = fit.texelWorldSize;
+    input.lightDirection = fit.lightDirection;
+    input.shadowReach = fit.depth;
     batcher_.Build(frame.items, input, meshes_.Bounds());
     stats_.instances = int(batcher_.VisibleCount());
     stats_.shadowCasters = int(batcher_.ShadowCasterCount());
@@ -392,9 +399,11 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
 
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
-    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
     glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Only depth: every pixel gets its colour from an opaque item or from the
+    // sky drawn where none stands, and clearing the colour first is a whole
+    // screen written for nothing in a software rasteriser.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     // The intensity the vignette uniforms clamp to: at 0 the builds without one draw the same picture.
     vignette_ = glm::clamp(frame.env.vignetteIntensity, 0.0f, 1.0f) > 0.0f;

@@ -129,12 +129,12 @@ TEST_F(SceneTest, ThousandsOfRepeatedMeshesTakeFewDrawCalls) {
     KeepShot(pixels_, width_, height_, "crowd");
     const RenderStats& s = renderer_->Stats();
     EXPECT_GT(s.instances, 500);
-    // 33 meshes with the fixture's three: at most two draws each in the view
-    // (the far rows need no shadow lookups and take the build without), one
-    // each in the shadow map, one for every run of see-through neighbours
-    // (60 of them), the sky.
+    // 33 meshes with the fixture's three: at most four draws each in the view
+    // (the far rows need no shadow lookups and take the build without, the
+    // near ones need no fog), one each in the shadow map, one for every run
+    // of see-through neighbours (60 of them), the sky.
     const int distinct = 33;
-    EXPECT_LE(s.drawCalls, distinct * 2 + distinct + 60 + 1);
+    EXPECT_LE(s.drawCalls, distinct * 4 + distinct + 60 + 1);
 }
 
 TEST_F(SceneTest, ASphereFarAwayDrawsItsCoarseLevelAndGoesWithItsLevels) {
