@@ -20,6 +20,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -105,6 +106,10 @@ private:
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
     GLuint uiVao_ = 0, uiBuffer_ = 0;
+    // Bilinear, no mip levels: for interface quads shown at their texture's
+    // size or larger, where the mip-mapped filter would read level 0 alone
+    // anyway, after working out which level for every pixel.
+    GLuint uiLevelZero_ = 0;
     GlMeshStore meshes_;
     GlTextureStore textures_;
     GlShadowMap shadowMap_;
@@ -126,6 +131,7 @@ GlesRenderer::~GlesRenderer() {
     if (uiBuffer_) glDeleteBuffers(1, &uiBuffer_);
     if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (uiLevelZero_) glDeleteSamplers(1, &uiLevelZero_);
 }
 
 void GlesRenderer::Fail(std::string message) {
@@ -177,6 +183,12 @@ bool GlesRenderer::Init() {
     glVertexAttribPointer(shaders::kUiColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
+
+    glGenSamplers(1, &uiLevelZero_);
+    glSamplerParameteri(uiLevelZero_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(uiLevelZero_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(uiLevelZero_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(uiLevelZero_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     // Without a usable shadow map the game still draws, only without shadows.
     shadowsAvailable_ = shadowMap_.Create(options_.shadowMapSize, err);
@@ -348,9 +360,14 @@ void GlesRenderer::UiPass(const FrameData& frame, glm::ivec2 size) {
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& b : uiBatches_) {
         glBindTexture(GL_TEXTURE_2D, textures_.Get(b.texture));
+        const glm::vec2 texels = b.uvPerPixel * glm::vec2(textures_.Size(b.texture));
+        // At one texel a pixel or fewer the mip-mapped filter takes level 0;
+        // the hundredth allows for the rounding of sizes and coordinates.
+        glBindSampler(0, std::max(texels.x, texels.y) <= 1.01f ? uiLevelZero_ : 0);
         glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(b.vertexCount));
         ++stats_.drawCalls;
     }
+    glBindSampler(0, 0);
 }
 
 bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {

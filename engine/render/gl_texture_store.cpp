@@ -8,7 +8,7 @@ GlTextureStore::GlTextureStore() {
     GLuint white = 0;
     glGenTextures(1, &white);
     const uint8_t pixel[4] = {255, 255, 255, 255};
-    Upload(white, 1, 1, pixel);
+    sizes_.push_back(Upload(white, 1, 1, pixel));
     textures_.push_back(white);
 }
 
@@ -21,14 +21,14 @@ GlTextureStore::~GlTextureStore() {
 TextureId GlTextureStore::Create(int width, int height, const uint8_t* rgba) {
     GLuint t = 0;
     glGenTextures(1, &t);
-    Upload(t, width, height, rgba);
+    sizes_.push_back(Upload(t, width, height, rgba));
     textures_.push_back(t);
     return TextureId(textures_.size() - 1);
 }
 
 void GlTextureStore::Update(TextureId id, int width, int height, const uint8_t* rgba) {
     if (id == 0 || id >= textures_.size() || textures_[id] == 0) return;
-    Upload(textures_[id], width, height, rgba);
+    sizes_[id] = Upload(textures_[id], width, height, rgba);
 }
 
 void GlTextureStore::Destroy(TextureId id) {
@@ -40,6 +40,11 @@ void GlTextureStore::Destroy(TextureId id) {
 GLuint GlTextureStore::Get(TextureId id) const {
     if (id >= textures_.size() || textures_[id] == 0) return textures_[0];
     return textures_[id];
+}
+
+glm::ivec2 GlTextureStore::Size(TextureId id) const {
+    if (id >= textures_.size() || textures_[id] == 0) return sizes_[0];
+    return sizes_[id];
 }
 
 namespace {
@@ -66,7 +71,7 @@ void HalveLevel(const std::vector<uint8_t>& from, int w, int h, std::vector<uint
 
 } // namespace
 
-void GlTextureStore::Upload(GLuint texture, int width, int height, const uint8_t* rgba) {
+glm::ivec2 GlTextureStore::Upload(GLuint texture, int width, int height, const uint8_t* rgba) {
     // An empty image (say, the text "") becomes one transparent texel, so it can still be drawn.
     static const uint8_t kClear[4] = {0, 0, 0, 0};
     if (width <= 0 || height <= 0 || rgba == nullptr) {
@@ -103,6 +108,7 @@ void GlTextureStore::Upload(GLuint texture, int width, int height, const uint8_t
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    return {width, height};
 }
 
 } // namespace eng

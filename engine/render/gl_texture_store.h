@@ -5,6 +5,8 @@
 #include "engine/render/frame_data.h"
 #include "engine/render/gl_headers.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <vector>
 
@@ -22,11 +24,15 @@ public:
     void Destroy(TextureId id);
     // 0 and unknown ids give the white texture.
     GLuint Get(TextureId id) const;
+    // Texels of the texture Get gives for the id.
+    glm::ivec2 Size(TextureId id) const;
 
 private:
-    void Upload(GLuint texture, int width, int height, const uint8_t* rgba);
+    // Gives the size stored, which an empty image makes 1 x 1.
+    glm::ivec2 Upload(GLuint texture, int width, int height, const uint8_t* rgba);
 
     std::vector<GLuint> textures_; // indexed by TextureId; slot 0 is white
+    std::vector<glm::ivec2> sizes_; // beside textures_
     std::vector<uint8_t> scratch_;
     std::vector<uint8_t> mipScratch_;
 };
