@@ -29,6 +29,26 @@ bool Frustum::Intersects(const glm::vec3& c, float r) const {
     return true;
 }
 
+bool Frustum::IntersectsSwept(const glm::vec3& from, const glm::vec3& along, float length, float radius) const {
+    // The part of the way inside each plane grown by the radius, narrowed
+    // plane by plane; the grown planes hold the volume grown by the sphere,
+    // so an empty part means the sphere never touches it.
+    float t0 = 0.0f, t1 = length;
+    for (const auto& p : planes_) {
+        const float d = glm::dot(glm::vec3(p), from) + p.w + radius;
+        const float s = glm::dot(glm::vec3(p), along);
+        if (s == 0.0f) {
+            if (d < 0.0f) return false;
+            continue;
+        }
+        const float t = -d / s;
+        if (s > 0.0f) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 namespace {
 
 // The largest stretch the model applies to any direction, bounded by the
@@ -59,8 +79,8 @@ void DrawBatcher::Group(const std::vector<DrawItem>& items, std::vector<Keyed>& 
     for (const Keyed& k : keyed) {
         const DrawItem& item = items[k.item];
         if (out.empty() || out.back().mesh != k.drawn || out.back().shadowed != k.shadowed ||
-            out.back().firstInstance + out.back().instanceCount != instances_.size()) {
-            out.push_back({k.drawn, uint32_t(instances_.size()), 0, k.shadowed});
+            out.back().fogged != k.fogged || out.back().firstInstance + out.back().instanceCount != instances_.size()) {
+            out.push_back({k.drawn, uint32_t(instances_.size()), 0, k.shadowed, k.fogged});
         }
         InstanceData& d = instances_.emplace_back();
         for (int c = 0; c < 4; ++c) d.model[c] = item.model[c];
@@ -82,6 +102,8 @@ void DrawBatcher::Build(const std::vector<DrawItem>& items, const BatchInput& in
     Frustum camera(input.viewProj);
     Frustum light(input.lightViewProj);
     glm::vec3 forward = glm::normalize(input.cameraForward);
+    const bool sweepShadows = glm::dot(input.lightDirection, input.lightDirection) > 0.0f && input.shadowReach > 0.0f;
+    const glm::vec3 lightDirection = sweepShadows ? glm::normalize(input.lightDirection) : glm::vec3(0.0f);
 
     for (uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
@@ -96,6 +118,7 @@ void DrawBatcher::Build(const std::vector<DrawItem>& items, const BatchInput& in
                        glm::dot(center - input.cameraPosition, center - input.cameraPosition) <
                            (input.drawDistance + radius) * (input.drawDistance + radius);
         float depth = glm::dot(center - input.cameraPosition, forward);
+        const float reach = glm::length(center - input.cameraPosition) + radius;
         if (inRange && camera.Intersects(center, radius)) {
             // An item the camera stands inside or next to is as large as it gets.
             MeshId drawn = item.mesh;
@@ -104,15 +127,21 @@ void DrawBatcher::Build(const std::vector<DrawItem>& items, const BatchInput& in
             // The lookup point moves off the surface by up to two texels (shaders.cpp).
             bool shadowed = input.shadows && item.material.lit &&
                             light.Intersects(center, radius + 2.0f * input.shadowTexel);
+            const bool fogged = input.fogStart >= 0.0f && reach > input.fogStart;
             if (transparent) {
                 // See-through items keep their far-to-near order: a change of
                 // program would split neighbours that now share a draw.
-                transparentKeys_.push_back({0, -depth, i, drawn, input.shadows});
+                transparentKeys_.push_back({0, -depth, i, drawn, input.shadows, input.fogStart >= 0.0f});
             } else {
-                opaqueKeys_.push_back({drawn, depth, i, drawn, shadowed});
+                opaqueKeys_.push_back({drawn, depth, i, drawn, shadowed, fogged});
             }
         }
-        if (input.shadows && item.castShadow && !transparent && light.Intersects(center, radius)) {
+        // A caster matters only where its shadow can fall on something seen:
+        // every pixel drawn is in the view, and one in its shadow lies on its
+        // way along the light.
+        if (input.shadows && item.castShadow && !transparent && light.Intersects(center, radius) &&
+            (!sweepShadows || camera.IntersectsSwept(center, lightDirection, input.shadowReach,
+                                                     radius + kLookupReachTexels * input.shadowTexel))) {
             float texels = input.shadowTexel > 0.0f ? 2.0f * radius / input.shadowTexel : kMinShadowTexels;
             if (texels >= kMinShadowTexels) {
                 MeshId drawn = input.shadowTexel > 0.0f ? LevelFor(item.mesh, texels, bounds) : item.mesh;
@@ -127,6 +156,7 @@ void DrawBatcher::Build(const std::vector<DrawItem>& items, const BatchInput& in
     auto byKey = [](const Keyed& a, const Keyed& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.shadowed != b.shadowed) return a.shadowed;
+        if (a.fogged != b.fogged) return !a.fogged;
         return a.depth < b.depth;
     };
     std::stable_sort(opaqueKeys_.begin(), opaqueKeys_.end(), byKey);

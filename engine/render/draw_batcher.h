@@ -7,7 +7,9 @@
 // frame costs about one draw call per distinct mesh. Transparent items are
 // sorted far to near and kept in that order; neighbours sharing a mesh still
 // share a draw, which keeps the order. Shadow casters are culled against the
-// light's box and get their own instance range. Opaque batches that look up
+// light's box and against the view along the light's way (a shadow that can
+// fall on nothing seen is not drawn into the map), and get their own
+// instance range. Opaque batches that look up
 // shadows come first, nearest mesh first, then the ones that need none.
 #include "engine/render/frame_data.h"
 
@@ -46,6 +48,9 @@ struct DrawBatch {
     // "lit": a software rasteriser pays for a lookup even where its answer
     // is known, so those take the build without.
     bool shadowed = false;
+    // Drawn by the build with fog: off for items wholly nearer than the
+    // fog's start, which it would leave as they are.
+    bool fogged = false;
 };
 
 // The six planes of a view-projection's clip volume, for sphere tests.
@@ -53,6 +58,9 @@ class Frustum {
 public:
     explicit Frustum(const glm::mat4& viewProj);
     bool Intersects(const glm::vec3& center, float radius) const;
+    // Whether a sphere moved from `from` along the unit vector `along` for
+    // `length` touches the volume at any point of the way.
+    bool IntersectsSwept(const glm::vec3& from, const glm::vec3& along, float length, float radius) const;
 
 private:
     glm::vec4 planes_[6];
@@ -65,6 +73,8 @@ struct BatchInput {
     // Items wholly farther than this from the camera are not drawn (0: no
     // limit). With fog, past its end an item is solid fog colour anyway.
     float drawDistance = 0.0f;
+    // Where the fog starts; below 0 there is none, and no item draws with it.
+    float fogStart = -1.0f;
     bool shadows = false;
     glm::mat4 lightViewProj{1.0f};
     // Pixels one unit spans at one unit of depth (the viewport's height over
@@ -72,12 +82,22 @@ struct BatchInput {
     float pixelsPerUnit = 0.0f;
     // Metres one shadow-map texel covers; 0 draws casters at their finest.
     float shadowTexel = 0.0f;
+    // The way the light travels (unit) and how far through the light's box a
+    // shadow runs. A zero direction keeps every caster in the box.
+    glm::vec3 lightDirection{0.0f};
+    float shadowReach = 0.0f;
 };
 
 // Casters whose bounding sphere spans fewer shadow-map texels than this are
 // left out of the map: the filtered lookup would blur their shadow to a faint
 // smudge of a texel or two.
 inline constexpr float kMinShadowTexels = 2.0f;
+
+// How far from a visible pixel, in shadow-map texels, its lookup may read:
+// the lookup point moves off the surface by up to two texels and the
+// filtered comparison weighs the texels around it. A caster whose shadow,
+// grown by this, misses the view changes no lookup and is left out.
+inline constexpr float kLookupReachTexels = 4.0f;
 
 class DrawBatcher {
 public:
@@ -100,6 +120,7 @@ private:
         uint32_t item;
         MeshId drawn;   // the item's mesh or the coarser one its size on screen asks for
         bool shadowed = false;
+        bool fogged = false;
     };
     void Group(const std::vector<DrawItem>& items, std::vector<Keyed>& keyed, std::vector<DrawBatch>& out);
 

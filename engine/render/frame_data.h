@@ -130,7 +130,6 @@ struct FrameData {
     std::vector<DrawItem> items;
     std::vector<WorldQuad> worldQuads;
     std::vector<UiQuad> ui;     // painter's order, over the scene and the vignette
-    glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f}; // behind everything; the sky covers it wherever nothing is drawn
 };
 
 } // namespace eng

@@ -1,6 +1,6 @@
 // The GL ES 3.0 renderer. One frame, in order:
-//   shadow map (depth only, from the light) -> opaque scene -> sky where
-//   nothing was drawn -> transparent items far to near -> world quads (text) -> UI.
+//   shadow map (depth only, from the light) -> depth cleared -> opaque scene ->
+//   sky where nothing was drawn -> transparent items far to near -> world quads (text) -> UI.
 // The sky goes after the opaque pass so it only shades uncovered pixels. The
 // vignette is multiplied in by the scene and sky shaders, so it lies under the UI.
 #include "engine/render/camera_math.h"
@@ -20,6 +20,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -73,7 +74,7 @@ private:
     void Fail(std::string message);
     bool CheckGl(const char* stage);
     bool BuildPrograms(std::string& error);
-    // The scene's two builds and the sky's, with or without the vignette.
+    // The scene's four builds (shadows, fog) and the sky's, with or without the vignette.
     bool BuildSceneAndSky(int vignette, std::string& error);
     void DrawBatch(const eng::DrawBatch& batch);
     // The scene's batches, each with the build of the scene program it asks
@@ -88,8 +89,8 @@ private:
 
     GlesOptions options_;
     bool desktopGl_ = false;
-    // Scene and sky programs by [shadows][vignette] and [vignette].
-    SceneProgram scene_[2][2];
+    // Scene and sky programs by [shadows][fog][vignette] and [vignette].
+    SceneProgram scene_[2][2][2];
     GlProgram sky_[2];
     GlProgram depth_, ui_;
     struct SkyUniforms {
@@ -112,6 +113,10 @@ private:
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
     GLuint uiVao_ = 0, uiBuffer_ = 0;
+    // Bilinear, no mip levels: for interface quads shown at their texture's
+    // size or larger, where the mip-mapped filter would read level 0 alone
+    // anyway, after working out which level for every pixel.
+    GLuint uiLevelZero_ = 0;
     GlMeshStore meshes_;
     GlTextureStore textures_;
     GlShadowMap shadowMap_;
@@ -133,6 +138,7 @@ GlesRenderer::~GlesRenderer() {
     if (uiBuffer_) glDeleteBuffers(1, &uiBuffer_);
     if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (uiLevelZero_) glDeleteSamplers(1, &uiLevelZero_);
 }
 
 void GlesRenderer::Fail(std::string message) {
@@ -185,6 +191,12 @@ bool GlesRenderer::Init() {
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
 
+    glGenSamplers(1, &uiLevelZero_);
+    glSamplerParameteri(uiLevelZero_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(uiLevelZero_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(uiLevelZero_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(uiLevelZero_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
     // Without a usable shadow map the game still draws, only without shadows.
     shadowsAvailable_ = shadowMap_.Create(options_.shadowMapSize, err);
     if (!shadowsAvailable_) std::fprintf(stderr, "renderer: %s; drawing without shadows\n", err.c_str());
@@ -209,7 +221,9 @@ bool GlesRenderer::BuildPrograms(std::string& err) {
 
 bool GlesRenderer::BuildSceneAndSky(int vignette, std::string& err) {
     for (int shadows = 0; shadows < 2; ++shadows)
-        if (!scene_[shadows][vignette].Build(shadows != 0, vignette != 0, desktopGl_, err)) return false;
+        for (int fog = 0; fog < 2; ++fog)
+            if (!scene_[shadows][fog][vignette].Build(shadows != 0, fog != 0, vignette != 0, desktopGl_, err))
+                return false;
     const std::string library = std::string(vignette ? shaders::kVignetteDefine : "") + shaders::kVignetteLibrary;
     GlProgram& sky = sky_[vignette];
     if (!sky.Build(vignette ? "sky with vignette" : "sky", shaders::kSkyVertex, shaders::kSkyFragment, desktopGl_, err,
@@ -291,7 +305,7 @@ void GlesRenderer::UseSceneProgram(const SceneProgram& p) {
 void GlesRenderer::DrawSceneBatches(const std::vector<eng::DrawBatch>& batches, bool shadows) {
     const int vignette = vignette_ ? 1 : 0;
     for (const eng::DrawBatch& b : batches) {
-        UseSceneProgram(scene_[shadows && b.shadowed ? 1 : 0][vignette]);
+        UseSceneProgram(scene_[shadows && b.shadowed ? 1 : 0][b.fogged ? 1 : 0][vignette]);
         DrawBatch(b);
     }
 }
@@ -368,9 +382,14 @@ void GlesRenderer::UiPass(const FrameData& frame, glm::ivec2 size) {
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& b : uiBatches_) {
         glBindTexture(GL_TEXTURE_2D, textures_.Get(b.texture));
+        const glm::vec2 texels = b.uvPerPixel * glm::vec2(textures_.Size(b.texture));
+        // At one texel a pixel or fewer the mip-mapped filter takes level 0;
+        // the hundredth allows for the rounding of sizes and coordinates.
+        glBindSampler(0, std::max(texels.x, texels.y) <= 1.01f ? uiLevelZero_ : 0);
         glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(b.vertexCount));
         ++stats_.drawCalls;
     }
+    glBindSampler(0, 0);
 }
 
 bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
@@ -394,11 +413,16 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     input.viewProj = viewProj;
     input.cameraPosition = frame.camera.position;
     input.cameraForward = frame.camera.rotation * glm::vec3(0, 0, 1);
-    if (frame.env.fogEnd > frame.env.fogStart) input.drawDistance = frame.env.fogEnd;
+    if (frame.env.fogEnd > frame.env.fogStart) {
+        input.drawDistance = frame.env.fogEnd;
+        input.fogStart = frame.env.fogStart;
+    }
     input.shadows = shadows;
     input.lightViewProj = fit.viewProj;
     input.pixelsPerUnit = float(size.y) / (2.0f * std::tan(glm::radians(frame.camera.fovYDegrees) * 0.5f));
     input.shadowTexel = fit.texelWorldSize;
+    input.lightDirection = fit.lightDirection;
+    input.shadowReach = fit.depth;
     batcher_.Build(frame.items, input, meshes_.Bounds());
     stats_.instances = int(batcher_.VisibleCount());
     stats_.shadowCasters = int(batcher_.ShadowCasterCount());
@@ -418,9 +442,11 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
 
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
-    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
     glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Only depth: every pixel gets its colour from an opaque item or from the
+    // sky drawn where none stands, and clearing the colour first is a whole
+    // screen written for nothing in a software rasteriser.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     // The intensity the vignette uniforms clamp to: at 0 the builds without one draw the same picture.
     vignette_ = glm::clamp(frame.env.vignetteIntensity, 0.0f, 1.0f) > 0.0f;

@@ -4,10 +4,12 @@
 
 namespace eng {
 
-bool SceneProgram::Build(bool shadows, bool withVignette, bool desktopGl, std::string& error) {
+bool SceneProgram::Build(bool shadows, bool withFog, bool withVignette, bool desktopGl, std::string& error) {
     std::string library = std::string(shadows ? "#define PIPDASH_SHADOWS 1\n" : "") +
-                          (withVignette ? shaders::kVignetteDefine : "") + shaders::kVignetteLibrary;
-    const std::string name = std::string("scene") + (shadows ? " with shadows" : "") + (withVignette ? ", vignette" : "");
+                          (withFog ? "#define PIPDASH_FOG 1\n" : "") + (withVignette ? shaders::kVignetteDefine : "") +
+                          shaders::kVignetteLibrary;
+    const std::string name = std::string("scene") + (shadows ? " with shadows" : "") + (withFog ? ", fog" : "") +
+                             (withVignette ? ", vignette" : "");
     if (!program.Build(name.c_str(), shaders::kSceneVertex, shaders::kSceneFragment, desktopGl, error, library.c_str())) {
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The lit scene shader and its uniform locations. It comes in four builds,
-// with and without shadow lookups and with and without the vignette; uniforms
-// a build lacks have location -1, which GL ignores.
+// The lit scene shader and its uniform locations. It comes in eight builds,
+// with and without shadow lookups, fog and the vignette; uniforms a build
+// lacks have location -1, which GL ignores.
 #include "engine/render/gl_program.h"
 
 #include <string>
@@ -14,7 +14,7 @@ struct SceneProgram {
     GLint ambientSky = -1, ambientGround = -1, fogColor = -1, fog = -1, cameraPosition = -1, shadowMap = -1;
     GLint shadowStrength = -1, vignette = -1, vignetteColor = -1;
 
-    bool Build(bool shadows, bool withVignette, bool desktopGl, std::string& error);
+    bool Build(bool shadows, bool withFog, bool withVignette, bool desktopGl, std::string& error);
 };
 
 } // namespace eng

@@ -8,7 +8,7 @@ GlTextureStore::GlTextureStore() {
     GLuint white = 0;
     glGenTextures(1, &white);
     const uint8_t pixel[4] = {255, 255, 255, 255};
-    Upload(white, 1, 1, pixel);
+    sizes_.push_back(Upload(white, 1, 1, pixel));
     textures_.push_back(white);
 }
 
@@ -21,14 +21,14 @@ GlTextureStore::~GlTextureStore() {
 TextureId GlTextureStore::Create(int width, int height, const uint8_t* rgba) {
     GLuint t = 0;
     glGenTextures(1, &t);
-    Upload(t, width, height, rgba);
+    sizes_.push_back(Upload(t, width, height, rgba));
     textures_.push_back(t);
     return TextureId(textures_.size() - 1);
 }
 
 void GlTextureStore::Update(TextureId id, int width, int height, const uint8_t* rgba) {
     if (id == 0 || id >= textures_.size() || textures_[id] == 0) return;
-    Upload(textures_[id], width, height, rgba);
+    sizes_[id] = Upload(textures_[id], width, height, rgba);
 }
 
 void GlTextureStore::Destroy(TextureId id) {
@@ -42,20 +42,25 @@ GLuint GlTextureStore::Get(TextureId id) const {
     return textures_[id];
 }
 
-void GlTextureStore::Upload(GLuint texture, int width, int height, const uint8_t* rgba) {
+glm::ivec2 GlTextureStore::Size(TextureId id) const {
+    if (id >= textures_.size() || textures_[id] == 0) return sizes_[0];
+    return sizes_[id];
+}
+
+glm::ivec2 GlTextureStore::Upload(GLuint texture, int width, int height, const uint8_t* rgba) {
     MakeTextureLevels(width, height, rgba, scratch_);
-    Upload(texture, scratch_);
+    return Upload(texture, scratch_);
 }
 
 TextureId GlTextureStore::CreatePrepared(const TextureLevels& prepared) {
     GLuint t = 0;
     glGenTextures(1, &t);
-    Upload(t, prepared);
+    sizes_.push_back(Upload(t, prepared));
     textures_.push_back(t);
     return TextureId(textures_.size() - 1);
 }
 
-void GlTextureStore::Upload(GLuint texture, const TextureLevels& prepared) {
+glm::ivec2 GlTextureStore::Upload(GLuint texture, const TextureLevels& prepared) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // The smaller levels come made (texture_levels.h) rather than from
@@ -72,6 +77,8 @@ void GlTextureStore::Upload(GLuint texture, const TextureLevels& prepared) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (prepared.levels.empty()) return {1, 1};
+    return {prepared.levels[0].width, prepared.levels[0].height};
 }
 
 } // namespace eng

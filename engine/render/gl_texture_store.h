@@ -6,6 +6,8 @@
 #include "engine/render/gl_headers.h"
 #include "engine/render/texture_levels.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <vector>
 
@@ -25,12 +27,16 @@ public:
     void Destroy(TextureId id);
     // 0 and unknown ids give the white texture.
     GLuint Get(TextureId id) const;
+    // Texels of the texture Get gives for the id.
+    glm::ivec2 Size(TextureId id) const;
 
 private:
-    void Upload(GLuint texture, int width, int height, const uint8_t* rgba);
-    void Upload(GLuint texture, const TextureLevels& prepared);
+    // Give the size stored, which an empty image makes 1 x 1.
+    glm::ivec2 Upload(GLuint texture, int width, int height, const uint8_t* rgba);
+    glm::ivec2 Upload(GLuint texture, const TextureLevels& prepared);
 
     std::vector<GLuint> textures_; // indexed by TextureId; slot 0 is white
+    std::vector<glm::ivec2> sizes_; // beside textures_
     TextureLevels scratch_;
 };
 

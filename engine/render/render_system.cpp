@@ -192,8 +192,6 @@ void RenderSystem::GatherEnvironment() {
         frame_.env.vignetteIntensity = std::clamp(volume->vignetteIntensity, 0.0f, 1.0f);
         frame_.env.vignetteColor = {volume->vignetteColor.r, volume->vignetteColor.g, volume->vignetteColor.b};
     }
-    // Wherever nothing and no sky is drawn (never, with a sky), the horizon colour.
-    frame_.clearColor = glm::vec4(frame_.env.skyHorizon, 1.0f);
 }
 
 void RenderSystem::ShowCosmeticMotionInReach() {

@@ -45,10 +45,16 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmissiveLit;
 
 uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;      // world to shadow-map texture space
 
 out vec3 vWorld;
 out vec4 vColor;
 flat out vec4 vEmissiveLit;
+// The surface's place in the shadow map. The map's matrix is affine, so this
+// interpolates exactly, and each pixel adds only its normal offset (a 3x3
+// product) instead of a 4x4 one. The build without shadows never reads it
+// and the linker drops it.
+out vec3 vShadow;
 
 // Kept small on purpose: software rasterisers run it on one thread for every
 // vertex of every instance, while fragments are spread over all cores.
@@ -57,6 +63,7 @@ void main() {
     vWorld = world.xyz;
     vColor = aColor * iColor;
     vEmissiveLit = iEmissiveLit;
+    vShadow = (uShadowMatrix * world).xyz;
     gl_Position = uViewProj * world;
 }
 )";
@@ -82,6 +89,7 @@ out vec4 fragColor;
 // Built twice, with and without PIPDASH_SHADOWS: software rasterisers run
 // both sides of a branch, so a switched-off shadow must not be in the code at all.
 #ifdef PIPDASH_SHADOWS
+in vec3 vShadow;
 uniform mat4 uShadowMatrix;      // world to shadow-map texture space
 uniform float uShadowNormalOffset;
 uniform sampler2DShadow uShadowMap;
@@ -90,7 +98,7 @@ uniform float uShadowStrength;
 float Shadow(vec3 n, float lambert) {
     // Pushing the lookup point off the surface, more at grazing light, keeps
     // flat faces from shadowing themselves.
-    vec3 p = (uShadowMatrix * vec4(vWorld + n * (uShadowNormalOffset * (2.0 - lambert)), 1.0)).xyz;
+    vec3 p = vShadow + mat3(uShadowMatrix) * (n * (uShadowNormalOffset * (2.0 - lambert)));
     // Outside the shadow box: lit. Near its rim the shadow fades out instead of ending in a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float rim = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
@@ -122,8 +130,12 @@ void main() {
         color = albedo;
     }
     color += vEmissiveLit.rgb;
+    // Built with and without PIPDASH_FOG: items wholly nearer than the fog's
+    // start would only mix in nothing, so they take the build without it.
+#ifdef PIPDASH_FOG
     float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     color = mix(color, uFogColor, fog);
+#endif
     fragColor = vec4(Vignette(color), vColor.a);
 }
 )";
@@ -166,8 +178,11 @@ void main() {
     // Starting just below the horizon with zero slope leaves no visible crease
     // where the sky meets the ground line.
     vec3 sky = mix(uSkyHorizon, uSkyTop, smoothstep(-0.05, 0.5, up));
-    // A little noise stops the gradient from banding on 8-bit screens.
-    float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    // A little noise stops the gradient from banding on 8-bit screens. An
+    // interleaved gradient (two fract()s of a dot product) rather than a hash
+    // through sin(): a software rasteriser computes sin() as a long polynomial
+    // for every sky pixel, and the pattern it leaves is as even.
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     fragColor = vec4(Vignette(sky + (noise - 0.5) / 255.0), 1.0);
 }
 )";

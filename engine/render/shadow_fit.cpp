@@ -41,7 +41,7 @@ ShadowFit FitShadow(const CameraView& camera, float aspect, const Environment& e
     // looks down -Z, so depth runs from in front of the sphere to behind it.
     glm::mat4 proj = glm::ortho(lightSpace.x - radius, lightSpace.x + radius, lightSpace.y - radius,
                                 lightSpace.y + radius, -lightSpace.z - pullBack, -lightSpace.z + radius);
-    return {proj * view, texel};
+    return {proj * view, texel, dir, pullBack + radius};
 }
 
 } // namespace eng

@@ -10,6 +10,8 @@ namespace eng {
 struct ShadowFit {
     glm::mat4 viewProj{1.0f};   // world to the light's clip space
     float texelWorldSize = 0.0f; // metres covered by one shadow-map texel
+    glm::vec3 lightDirection{0.0f}; // unit, the way the light travels
+    float depth = 0.0f;             // metres from the box's light side to its far side
 };
 
 // The box encloses a sphere around the view from the near plane to

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 namespace {
@@ -85,6 +86,10 @@ void BuildUiGeometry(const std::vector<UiQuad>& quads, std::vector<UiVertex>& ve
         if (batches.empty() || batches.back().texture != q.texture) {
             batches.push_back({q.texture, uint32_t(vertices.size()), 0});
         }
+        const glm::vec2 uvPerPixel =
+            q.rotation != 0.0f ? glm::vec2(std::numeric_limits<float>::infinity())
+                               : glm::abs(glm::vec2(q.uvRect.z - q.uvRect.x, q.uvRect.w - q.uvRect.y) / q.size);
+        batches.back().uvPerPixel = glm::max(batches.back().uvPerPixel, uvPerPixel);
         float cs = std::cos(q.rotation), sn = std::sin(q.rotation);
         for (const glm::vec2& st : local) {
             glm::vec2 p = (st - q.pivot) * q.size;

@@ -21,6 +21,10 @@ struct UiBatch {
     TextureId texture = 0;
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
+    // The most of the texture's width and height one pixel spans in any of
+    // the batch's quads (times the texture's size: texels a pixel spans).
+    // Infinite where a quad is turned, whose texels run across the pixels.
+    glm::vec2 uvPerPixel{0.0f};
 };
 
 // The part of the unit square [0,1]^2 that a fill keeps, as a triangle list.

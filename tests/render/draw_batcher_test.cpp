@@ -248,5 +248,79 @@ TEST(DrawBatcher, ScaledItemsAreCulledByTheirScaledBounds) {
     EXPECT_EQ(b.VisibleCount(), 0u);
 }
 
+TEST(DrawBatcher, CastersWhoseShadowCannotReachTheViewCastNothing) {
+    // The view spans x within about +-0.33 z; unit-sized casters (radius 0.9),
+    // 20 texels a metre, so a lookup reads up to 0.2 m off the surface.
+    const glm::vec3 down(0, -1, 0), forwardDown = glm::normalize(glm::vec3(0, -0.2f, 1)), toLeft(-1, 0, 0), toRight(1, 0, 0);
+    struct Case {
+        const char* what;
+        glm::vec3 at, light;
+        bool casts;
+    };
+    const Case cases[] = {
+        {"in view", {0, 0, 10}, down, true},
+        {"behind the camera, its shadow straight down behind it", {0, 0, -10}, down, false},
+        {"behind the camera, its shadow running forward into view", {0, 0, -10}, forwardDown, true},
+        {"off to the right, its shadow running left across the view", {30, 0, 10}, toLeft, true},
+        {"off to the right, its shadow running further right", {30, 0, 10}, toRight, false},
+        {"off to the left, its shadow running left", {-30, 0, 10}, toLeft, false},
+        // The near plane is 0.1 m ahead; the sphere stops 0.15 m short of it.
+        {"just behind the near plane, within a lookup's reach", {0, 0, -0.95f}, down, true},
+        {"behind the near plane beyond a lookup's reach", {0, 0, -1.1f}, down, false},
+    };
+    DrawBatcher b;
+    auto bounds = UnitBounds(1);
+    for (const Case& c : cases) {
+        BatchInput in = LookAlongZ(true);
+        in.shadowTexel = 0.05f;
+        in.lightDirection = c.light;
+        in.shadowReach = 100.0f;
+        b.Build({Item(1, c.at)}, in, bounds);
+        EXPECT_EQ(b.ShadowCasterCount(), c.casts ? 1u : 0u) << c.what;
+        // Without the light's way every caster in the box stays.
+        in.lightDirection = glm::vec3(0);
+        b.Build({Item(1, c.at)}, in, bounds);
+        EXPECT_EQ(b.ShadowCasterCount(), 1u) << c.what;
+    }
+}
+
+TEST(DrawBatcher, OnlyItemsReachingPastTheFogsStartDrawWithFog) {
+    BatchInput in = LookAlongZ();
+    in.fogStart = 40.0f;
+    std::vector<DrawItem> items = {
+        Item(1, {0, 0, 39.5f}), // its sphere (radius 0.9) reaches 40.4 m
+        Item(1, {0, 0, 10}),
+        Item(1, {0, 0, 39}),    // reaches 39.9 m: all of it nearer than the fog
+        Item(2, {0, 0, 80}),
+        Item(1, {0, 0, 12}, {1, 1, 1, 0.5f}), // see-through items keep their order and take the fog
+    };
+    DrawBatcher b;
+    auto bounds = UnitBounds(2);
+    b.Build(items, in, bounds);
+    struct Drawn {
+        MeshId mesh;
+        bool fogged;
+        uint32_t count;
+    };
+    std::vector<Drawn> drawn;
+    for (const DrawBatch& d : b.Opaque()) drawn.push_back({d.mesh, d.fogged, d.instanceCount});
+    // Mesh 1 splits in two draws, the near one without fog first.
+    const std::vector<Drawn> expected = {{1, false, 2}, {1, true, 1}, {2, true, 1}};
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].mesh, expected[i].mesh) << i;
+        EXPECT_EQ(drawn[i].fogged, expected[i].fogged) << i;
+        EXPECT_EQ(drawn[i].count, expected[i].count) << i;
+    }
+    ASSERT_EQ(b.Transparent().size(), 1u);
+    EXPECT_TRUE(b.Transparent()[0].fogged);
+    // Without fog nothing draws with it, and each mesh is one draw again.
+    in.fogStart = -1.0f;
+    b.Build(items, in, bounds);
+    ASSERT_EQ(b.Opaque().size(), 2u);
+    for (const DrawBatch& d : b.Opaque()) EXPECT_FALSE(d.fogged);
+    EXPECT_FALSE(b.Transparent()[0].fogged);
+}
+
 } // namespace
 } // namespace eng

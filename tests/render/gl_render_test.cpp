@@ -152,12 +152,12 @@ TEST_F(SceneTest, ThousandsOfRepeatedMeshesTakeFewDrawCalls) {
     KeepShot(pixels_, width_, height_, "crowd");
     const RenderStats& s = renderer_->Stats();
     EXPECT_GT(s.instances, 500);
-    // 33 meshes with the fixture's three: at most two draws each in the view
-    // (the far rows need no shadow lookups and take the build without), one
-    // each in the shadow map, one for every run of see-through neighbours
-    // (60 of them), the sky.
+    // 33 meshes with the fixture's three: at most four draws each in the view
+    // (the far rows need no shadow lookups and take the build without, the
+    // near ones need no fog), one each in the shadow map, one for every run
+    // of see-through neighbours (60 of them), the sky.
     const int distinct = 33;
-    EXPECT_LE(s.drawCalls, distinct * 2 + distinct + 60 + 1);
+    EXPECT_LE(s.drawCalls, distinct * 4 + distinct + 60 + 1);
 }
 
 TEST_F(SceneTest, ASphereFarAwayDrawsItsCoarseLevelAndGoesWithItsLevels) {
@@ -364,6 +364,30 @@ TEST_F(GlTest, UiFillsAndTexturesDrawAsTheySay) {
 
     EXPECT_NEAR(Luma(Mean(100, 100)), 0.5f, 0.03f) << "half-transparent white over black";
     EXPECT_EQ(renderer_->Stats().uiQuads, 4);
+}
+
+TEST_F(GlTest, InterfaceTexturesShownSmallerStillAverageTheirTexels) {
+    // Columns one texel wide, white and clear by turns. Shown at a quarter of
+    // its width the mip levels average them to half-bright; a filter reading
+    // the full-size level would land every pixel on one kind of column.
+    std::vector<uint8_t> stripes(64 * 4);
+    for (int x = 0; x < 64; x += 2) std::fill_n(&stripes[size_t(x) * 4], 4, uint8_t(255));
+    const TextureId texture = renderer_->CreateTexture(64, 1, stripes.data());
+    FrameData f;
+    f.env.skyTop = f.env.skyHorizon = glm::vec3(0);
+    UiQuad small;
+    small.texture = texture;
+    // Pixel centres fall on texel centres: 0.125 px to the left.
+    small.center = {100.0f - 0.125f + 8.0f, 300.0f};
+    small.size = {16, 16};
+    UiQuad full = small; // shown texel for texel, the columns stay sharp
+    full.center = {200.0f + 32.0f, 300.0f};
+    full.size = {64, 16};
+    f.ui = {small, full};
+    Draw(f);
+    KeepShot(pixels_, width_, height_, "ui_filter");
+    for (int x = 101; x < 115; ++x) EXPECT_NEAR(Luma(At(x, 300)), 0.5f, 0.06f) << "quarter size, x " << x;
+    for (int x = 201; x < 263; ++x) EXPECT_NEAR(Luma(At(x, 300)), x % 2 ? 0.0f : 1.0f, 0.02f) << "full size, x " << x;
 }
 
 TEST_F(GlTest, UiDrawsOverTheVignette) {

@@ -4,6 +4,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <cmath>
+#include <limits>
 
 namespace eng {
 namespace {
@@ -140,6 +141,39 @@ TEST(UiGeometry, BatchesFollowSubmissionOrderAndSkipInvisibleQuads) {
     EXPECT_EQ(batches[2].texture, 3u); // not merged with the first: it must draw over b
     EXPECT_EQ(batches[2].firstVertex, 18u);
     EXPECT_EQ(verts.size(), 24u);
+}
+
+TEST(UiGeometry, ABatchKnowsTheMostOfItsTextureAPixelSpans) {
+    UiQuad wide; // the whole texture over 200 x 50 pixels
+    wide.size = {200, 50};
+    UiQuad slice = wide; // a stretched middle column of a nine-slice: no width of the texture
+    slice.size = {80, 10};
+    slice.uvRect = {0.5f, 0.0f, 0.5f, 0.25f};
+    UiQuad mirrored = wide; // a flipped rect spans as much
+    mirrored.size = {-100, 50};
+    mirrored.uvRect = {1.0f, 0.0f, 0.0f, 1.0f};
+    UiQuad turned = wide;
+    turned.rotation = 0.3f;
+    struct Case {
+        const char* what;
+        std::vector<UiQuad> quads;
+        glm::vec2 expected;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"one quad", {wide}, {1.0f / 200, 1.0f / 50}},
+        {"the most of each axis over the batch", {wide, slice}, {1.0f / 200, 0.025f}},
+        {"a mirrored quad by its size", {mirrored}, {1.0f / 100, 1.0f / 50}},
+        {"a turned quad takes the filter for any footprint", {wide, turned}, {inf, inf}},
+    };
+    for (const Case& c : cases) {
+        std::vector<UiVertex> verts;
+        std::vector<UiBatch> batches;
+        BuildUiGeometry(c.quads, verts, batches);
+        ASSERT_EQ(batches.size(), 1u) << c.what;
+        EXPECT_FLOAT_EQ(batches[0].uvPerPixel.x, c.expected.x) << c.what;
+        EXPECT_FLOAT_EQ(batches[0].uvPerPixel.y, c.expected.y) << c.what;
+    }
 }
 
 } // namespace
