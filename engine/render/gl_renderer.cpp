@@ -75,7 +75,10 @@ private:
     bool CheckGl(const char* stage);
     bool BuildPrograms(std::string& error);
     // The scene's four builds (shadows, fog) and the sky's, with or without the vignette.
-    bool BuildSceneAndSky(int vignette, std::string& error);
+    // The scene's two builds (without and with shadows) for one choice of
+    // fog and vignette; the sky's with or without the vignette.
+    bool BuildScene(int fog, int vignette, std::string& error);
+    bool BuildSky(int vignette, std::string& error);
     void DrawBatch(const eng::DrawBatch& batch);
     // The scene's batches, each with the build of the scene program it asks
     // for; `shadows` false draws them all without lookups.
@@ -107,7 +110,12 @@ private:
         glm::ivec2 size{0, 0};
     } sceneUniforms_;
     bool vignette_ = false; // the frame draws a vignette: the builds with it
-    bool vignetteBuilt_ = false;
+    // The builds left out of the start (FinishStart) are made. Until then
+    // items nearer than the fog draw with the fog builds too, to the same
+    // bytes: with a cold shader cache each build costs a compile, at its link
+    // and again at its first draw, and the first frame need not wait for more
+    // of them than it must.
+    bool laterBuildsMade_ = false;
     const SceneProgram* sceneInUse_ = nullptr;
 
     GLuint instanceBuffer_ = 0;
@@ -205,11 +213,12 @@ bool GlesRenderer::Init() {
 
 // Every program the renderer draws with is made here, at start: the one
 // place to build them early from. The builds with the vignette, which a
-// game's first frame does not draw with, come right after that frame
-// (FinishStart), or with the first frame that draws a vignette if one does
-// sooner; no other frame links a program on the way.
+// game's first frame does not draw with, and those without fog, which it can
+// do without, come right after that frame (FinishStart), or with the first
+// frame that draws a vignette if one does sooner; no other frame links a
+// program on the way.
 bool GlesRenderer::BuildPrograms(std::string& err) {
-    if (!BuildSceneAndSky(0, err)) return false;
+    if (!BuildScene(1, 0, err) || !BuildSky(0, err)) return false;
     if (!depth_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, desktopGl_, err) ||
         !ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, desktopGl_, err) || !worldQuads_.Init(desktopGl_, err))
         return false;
@@ -219,11 +228,14 @@ bool GlesRenderer::BuildPrograms(std::string& err) {
     return true;
 }
 
-bool GlesRenderer::BuildSceneAndSky(int vignette, std::string& err) {
+bool GlesRenderer::BuildScene(int fog, int vignette, std::string& err) {
     for (int shadows = 0; shadows < 2; ++shadows)
-        for (int fog = 0; fog < 2; ++fog)
-            if (!scene_[shadows][fog][vignette].Build(shadows != 0, fog != 0, vignette != 0, desktopGl_, err))
-                return false;
+        if (!scene_[shadows][fog][vignette].Build(shadows != 0, fog != 0, vignette != 0, desktopGl_, err))
+            return false;
+    return true;
+}
+
+bool GlesRenderer::BuildSky(int vignette, std::string& err) {
     const std::string library = std::string(vignette ? shaders::kVignetteDefine : "") + shaders::kVignetteLibrary;
     GlProgram& sky = sky_[vignette];
     if (!sky.Build(vignette ? "sky with vignette" : "sky", shaders::kSkyVertex, shaders::kSkyFragment, desktopGl_, err,
@@ -236,13 +248,13 @@ bool GlesRenderer::BuildSceneAndSky(int vignette, std::string& err) {
 }
 
 void GlesRenderer::FinishStart() {
-    if (!error_.empty() || vignetteBuilt_) return;
+    if (!error_.empty() || laterBuildsMade_) return;
     std::string err;
-    if (!BuildSceneAndSky(1, err)) {
+    if (!BuildScene(0, 0, err) || !BuildScene(0, 1, err) || !BuildScene(1, 1, err) || !BuildSky(1, err)) {
         Fail(err);
         return;
     }
-    vignetteBuilt_ = true;
+    laterBuildsMade_ = true;
 }
 
 void GlesRenderer::DrawBatch(const eng::DrawBatch& b) {
@@ -305,7 +317,7 @@ void GlesRenderer::UseSceneProgram(const SceneProgram& p) {
 void GlesRenderer::DrawSceneBatches(const std::vector<eng::DrawBatch>& batches, bool shadows) {
     const int vignette = vignette_ ? 1 : 0;
     for (const eng::DrawBatch& b : batches) {
-        UseSceneProgram(scene_[shadows && b.shadowed ? 1 : 0][b.fogged ? 1 : 0][vignette]);
+        UseSceneProgram(scene_[shadows && b.shadowed ? 1 : 0][b.fogged || !laterBuildsMade_ ? 1 : 0][vignette]);
         DrawBatch(b);
     }
 }
@@ -396,7 +408,7 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     if (!error_.empty()) return false;
     stats_ = {};
     if (size.x <= 0 || size.y <= 0) return true; // minimised: nothing to draw into
-    if (!vignetteBuilt_ && frame.env.vignetteIntensity > 0.0f) {
+    if (!laterBuildsMade_ && frame.env.vignetteIntensity > 0.0f) {
         FinishStart(); // a vignette before the start's end: its builds now
         if (!error_.empty()) return false;
     }

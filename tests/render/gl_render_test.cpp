@@ -141,6 +141,18 @@ TEST_F(SceneTest, VignetteBuildsMadeAfterTheFirstFrameDrawAsThoseMadeOnDemand) {
     EXPECT_TRUE(drawn == finished) << "the vignette drawn differs with where its builds were made";
 }
 
+TEST_F(SceneTest, NearItemsDrawTheSameBeforeAndAfterTheyTakeTheBuildsWithoutFog) {
+    // Before the start is over everything draws with the fog builds; after
+    // it the box and ball, nearer than the fog, take the builds without it
+    // while the wide floor reaching into the fog keeps them.
+    Draw(frame_);
+    const std::vector<uint8_t> starting = pixels_;
+    renderer_->FinishStart();
+    ASSERT_TRUE(renderer_->Ok()) << renderer_->Error();
+    Draw(frame_);
+    EXPECT_TRUE(pixels_ == starting) << "near items drawn without fog maths differ from the fog builds at zero fog";
+}
+
 TEST_F(SceneTest, ThousandsOfRepeatedMeshesTakeFewDrawCalls) {
     std::vector<MeshId> meshes;
     for (int i = 0; i < 30; ++i) meshes.push_back(renderer_->CreateMesh(MakeCylinder(6 + i, 0.3f, 0.6f)));
