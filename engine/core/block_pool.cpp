@@ -16,7 +16,9 @@ void* BlockPool::AllocateFresh(std::size_t size) {
     return ::operator new((ClassOf(size) + 1) * kGranule);
 }
 
-void BlockPool::FreeToHeap(void* block, std::size_t size) noexcept { ::operator delete(block, size); }
+// The unsized delete: clang does not declare the sized global ones unless
+// asked (-fsized-deallocation), and the heap needs no size to free a block.
+void BlockPool::FreeToHeap(void* block, std::size_t) noexcept { ::operator delete(block); }
 
 std::size_t BlockPool::IdleBlocks() {
     const Hold hold;

@@ -133,8 +133,8 @@ struct PooledAllocator {
     static void* operator new(std::size_t size, std::align_val_t align) {                         \
         return ::operator new(size, align);                                                       \
     }                                                                                             \
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept { \
-        ::operator delete(block, size, align);                                                    \
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {      \
+        ::operator delete(block, align);                                                          \
     }
 
 } // namespace eng
