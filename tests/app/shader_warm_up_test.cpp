@@ -7,6 +7,7 @@
 #include "app/shader_warm_up.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_headers.h"
+#include "tests/render/gl_clear_check.h"
 
 namespace pip {
 namespace {
@@ -32,14 +33,7 @@ TEST(ShaderWarmUp, HelpersDrawEveryKindAndLeaveTheWindowsContextAlone) {
     EXPECT_TRUE(warm->Done());
     warm.reset();
 
-    glViewport(0, 0, 16, 16);
-    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    uint8_t pixel[4] = {};
-    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    EXPECT_EQ(pixel[0], 255);
-    EXPECT_EQ(pixel[1], 0);
+    eng::testing::ExpectClearReadsBack(16, 255, 0);
 }
 
 TEST(ShaderWarmUp, HelpersLeaveACoreToTheGame) {

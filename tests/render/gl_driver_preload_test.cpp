@@ -5,6 +5,7 @@
 #include "engine/platform/gl_driver_preload.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_headers.h"
+#include "tests/render/gl_clear_check.h"
 
 namespace eng {
 namespace {
@@ -47,14 +48,7 @@ TEST(GlDriverPreload, AWindowMadeBesideItDraws) {
     EXPECT_TRUE(preload->Loaded()) << "the library was opened but brought up no driver";
     preload.reset(); // its display connection goes; the window's context must not care
 
-    glViewport(0, 0, 32, 32);
-    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    uint8_t pixel[4] = {};
-    glReadPixels(16, 16, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    EXPECT_EQ(pixel[0], 0);
-    EXPECT_EQ(pixel[1], 255);
+    eng::testing::ExpectClearReadsBack(32, 0, 255);
 }
 
 TEST(GlDriverPreload, LetGoBeforeItIsDoneItStillEnds) {
