@@ -31,6 +31,24 @@ BatchInput LookAlongZ(bool shadows = false) {
     return in;
 }
 
+// The opaque draws as (mesh, one of the batch's build flags, instances), in
+// the order they are drawn, against the order expected.
+struct Drawn {
+    MeshId mesh;
+    bool flag;
+    uint32_t count;
+};
+
+void ExpectOpaque(const DrawBatcher& b, bool DrawBatch::*flag, const std::vector<Drawn>& expected) {
+    ASSERT_EQ(b.Opaque().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const DrawBatch& d = b.Opaque()[i];
+        EXPECT_EQ(d.mesh, expected[i].mesh) << i;
+        EXPECT_EQ(d.*flag, expected[i].flag) << i;
+        EXPECT_EQ(d.instanceCount, expected[i].count) << i;
+    }
+}
+
 std::vector<MeshBounds> UnitBounds(int meshes) {
     std::vector<MeshBounds> b(size_t(meshes) + 1);
     b[0].radius = -1.0f;
@@ -214,22 +232,9 @@ TEST(DrawBatcher, OnlyLitItemsInTheLightBoxLookUpShadowsAndTheyDrawFirstNearestM
     DrawBatcher b;
     auto bounds = UnitBounds(3);
     b.Build(items, in, bounds);
-    struct Drawn {
-        MeshId mesh;
-        bool shadowed;
-        uint32_t count;
-    };
-    std::vector<Drawn> drawn;
-    for (const DrawBatch& d : b.Opaque()) drawn.push_back({d.mesh, d.shadowed, d.instanceCount});
     // Lit and in the box: mesh 1 (nearest at 8), then mesh 2; then the rest,
     // mesh 3 (the unlit one at 10 and the far one share a draw), then mesh 2.
-    const std::vector<Drawn> expected = {{1, true, 2}, {2, true, 1}, {3, false, 2}, {2, false, 1}};
-    ASSERT_EQ(drawn.size(), expected.size());
-    for (size_t i = 0; i < drawn.size(); ++i) {
-        EXPECT_EQ(drawn[i].mesh, expected[i].mesh) << i;
-        EXPECT_EQ(drawn[i].shadowed, expected[i].shadowed) << i;
-        EXPECT_EQ(drawn[i].count, expected[i].count) << i;
-    }
+    ExpectOpaque(b, &DrawBatch::shadowed, {{1, true, 2}, {2, true, 1}, {3, false, 2}, {2, false, 1}});
     // Without shadows nothing looks them up.
     b.Build(items, LookAlongZ(false), bounds);
     for (const DrawBatch& d : b.Opaque()) EXPECT_FALSE(d.shadowed);
@@ -297,21 +302,8 @@ TEST(DrawBatcher, OnlyItemsReachingPastTheFogsStartDrawWithFog) {
     DrawBatcher b;
     auto bounds = UnitBounds(2);
     b.Build(items, in, bounds);
-    struct Drawn {
-        MeshId mesh;
-        bool fogged;
-        uint32_t count;
-    };
-    std::vector<Drawn> drawn;
-    for (const DrawBatch& d : b.Opaque()) drawn.push_back({d.mesh, d.fogged, d.instanceCount});
     // Mesh 1 splits in two draws, the near one without fog first.
-    const std::vector<Drawn> expected = {{1, false, 2}, {1, true, 1}, {2, true, 1}};
-    ASSERT_EQ(drawn.size(), expected.size());
-    for (size_t i = 0; i < drawn.size(); ++i) {
-        EXPECT_EQ(drawn[i].mesh, expected[i].mesh) << i;
-        EXPECT_EQ(drawn[i].fogged, expected[i].fogged) << i;
-        EXPECT_EQ(drawn[i].count, expected[i].count) << i;
-    }
+    ExpectOpaque(b, &DrawBatch::fogged, {{1, false, 2}, {1, true, 1}, {2, true, 1}});
     ASSERT_EQ(b.Transparent().size(), 1u);
     EXPECT_TRUE(b.Transparent()[0].fogged);
     // Without fog nothing draws with it, and each mesh is one draw again.
