@@ -73,12 +73,13 @@ bool EventLog::Open() {
 // file always ends whole. A single line longer than the bound still goes in
 // (into a file of its own): dropping events is worse than an oversized file.
 void EventLog::MakeRoomFor(size_t bytes) {
-    if (size_ <= 0 || size_ + static_cast<long>(bytes) <= maxBytes_) return;
+    if (boundGivenUp_ || size_ <= 0 || size_ + static_cast<long>(bytes) <= maxBytes_) return;
     std::fclose(file_);
     file_ = nullptr;
-    if (std::rename(path_.c_str(), OlderPath().c_str()) != 0 && !toldRenameFailure_) {
-        // Events still go on being written to the full file; only the bound is lost.
-        toldRenameFailure_ = true;
+    if (std::rename(path_.c_str(), OlderPath().c_str()) != 0) {
+        // Events still go on being written to the full file; only the bound is
+        // lost, for this run: trying again would reopen the file at every line.
+        boundGivenUp_ = true;
         Log::Warn("event log: cannot move " + path_ + " aside: " + std::strerror(errno) + "; it grows past its bound");
     }
 }

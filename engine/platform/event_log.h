@@ -46,7 +46,7 @@ private:
     long size_ = 0; // of the open file, kept as lines are written
     std::FILE* file_ = nullptr;
     bool toldFailure_ = false;
-    bool toldRenameFailure_ = false;
+    bool boundGivenUp_ = false; // the file could not be moved aside: said once
 };
 
 } // namespace eng

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -115,6 +116,24 @@ TEST(EventLog, StaysWithinItsBoundKeepingTheNewestEventsWhole) {
     ASSERT_GE(kept.size(), 6u) << "two files' worth of the newest events";
     for (size_t i = 0; i < kept.size(); ++i)
         EXPECT_EQ(kept[i].at("n"), static_cast<int>(60 - kept.size() + i)) << i;
+}
+
+// Where the full file cannot be moved aside (here a folder stands in the
+// older file's place) no event is lost: they go on into the full file, and
+// the lost bound is told once.
+TEST(EventLog, AFileThatCannotMoveAsideKeepsEveryEvent) {
+    TempFolder folder;
+    const std::string path = folder.File(eng::EventLog::kFileName);
+    std::filesystem::create_directories(path + ".1/kept");
+    eng::LogCapture capture;
+    {
+        eng::EventLog log(path, 200);
+        for (int i = 0; i < 20; ++i) ASSERT_TRUE(log.Append({{"n", i}})) << i;
+    }
+    const std::vector<json> lines = ReadLines(folder.Read(eng::EventLog::kFileName));
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines.back().at("n"), 19);
+    EXPECT_EQ(capture.Lines().size(), 1u);
 }
 
 TEST(EventLog, FailingWritesAreToldOnceAndChangeNothingElse) {
