@@ -50,8 +50,8 @@ void PhysicsWorld::Impl::AttachJoints(ColliderSlot& slot) {
         if (!slots[joint.bodyA].inWorld || !slots[joint.bodyB].inWorld) continue;
         world.addConstraint(joint.constraint.get(), /*disableCollisionsBetweenLinkedBodies=*/true);
         joint.inWorld = true;
-        slots[joint.bodyA].body->activate(true);
-        slots[joint.bodyB].body->activate(true);
+        world.Wake(*slots[joint.bodyA].body);
+        world.Wake(*slots[joint.bodyB].body);
     }
 }
 
@@ -62,8 +62,8 @@ void PhysicsWorld::Impl::DetachJoints(ColliderSlot& slot) {
         world.removeConstraint(joint.constraint.get());
         joint.inWorld = false;
         // The partner left behind must not sleep in the pose the joint held it in.
-        slots[joint.bodyA].body->activate(true);
-        slots[joint.bodyB].body->activate(true);
+        world.Wake(*slots[joint.bodyA].body);
+        world.Wake(*slots[joint.bodyB].body);
     }
 }
 

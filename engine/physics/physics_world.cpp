@@ -137,7 +137,7 @@ void PhysicsWorld::Impl::RestKinematicTriggers() {
         }
         if (slot.inWorld && !slot.resting && slot.stillSteps >= 2) {
             slot.resting = true;
-            slot.body->forceActivationState(ISLAND_SLEEPING);
+            world.Rest(*slot.body);
         }
         return false;
     });
@@ -154,7 +154,7 @@ void PhysicsWorld::Impl::Unrest(ColliderSlot& slot) {
     slot.stillSteps = 0;
     if (!slot.resting) return;
     slot.resting = false;
-    slot.body->forceActivationState(DISABLE_DEACTIVATION);
+    world.Unrest(*slot.body);
 }
 
 void PhysicsWorld::Impl::HurrySleepers() {

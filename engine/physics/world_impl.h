@@ -8,6 +8,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape_cache.h"
+#include "engine/physics/step_world.h"
 #include "engine/physics/trigger_contacts.h"
 
 namespace eng::physics_internal {
@@ -74,7 +75,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    physics_internal::StepWorld world{&dispatcher, &broadphase, &solver, &configuration};
     physics_internal::ShapeCache shapes;
 
     std::vector<physics_internal::ColliderSlot> slots;
