@@ -55,7 +55,8 @@ ENG_REGISTER_COMPONENT(Rigidbody, 0) {
         .Field("sleepSpin", &Rigidbody::sleepSpin)
         .Field("sleepSeconds", &Rigidbody::sleepSeconds)
         .Field("continuous", &Rigidbody::continuous)
-        .Field("hitsMovingBodies", &Rigidbody::hitsMovingBodies);
+        .Field("hitsMovingBodies", &Rigidbody::hitsMovingBodies)
+        .Field("cosmetic", &Rigidbody::cosmetic);
 }
 
 ENG_REGISTER_COMPONENT(HingeJoint, 0) {

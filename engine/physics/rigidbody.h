@@ -41,6 +41,11 @@ public:
     float sleepSeconds = 2.0f;
     bool continuous = true; // see ColliderDesc
     bool hitsMovingBodies = true; // see ColliderDesc
+    // Only seen: the body touches nothing the game reads (a burst of
+    // confetti). While nothing is drawn it stays out of the physics world,
+    // where it would cost every step and show nobody anything (see
+    // PhysicsSystem::SetUnseen).
+    bool cosmetic = false;
 
     // World units per second. Set before the body exists (an inactive
     // ragdoll), the velocity is what it starts with.
@@ -70,11 +75,12 @@ private:
         float sleepSeconds = 0.0f;
         bool continuous = true;
         bool hitsMovingBodies = true;
+        bool cosmetic = false;
         bool operator==(const Settings&) const = default;
     };
     Settings CurrentSettings() const {
         return {isKinematic, mass, drag, angularDrag, sleepSpeed, sleepSpin, sleepSeconds, continuous,
-                hitsMovingBodies};
+                hitsMovingBodies, cosmetic};
     }
 
     PhysicsSystem* system_ = nullptr;

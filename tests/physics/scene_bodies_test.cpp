@@ -189,3 +189,43 @@ TEST(SceneBodies, AHingeHoldsTwoBodiesTogetherAndIsMadeAgainAfterABodyReturns) {
 
 } // namespace
 } // namespace eng
+
+namespace eng {
+namespace {
+
+// Cosmetic bodies stay out of a world that draws nothing: they neither fall
+// nor answer queries, beside a plain body that does both; once something is
+// drawn they join where they stand and fall as the plain one did, and a
+// world that draws takes them at once.
+using test::PhysicsScene;
+
+TEST(SceneBodies, CosmeticBodiesWaitOutOfTheWorldWhileNothingIsDrawn) {
+    PhysicsScene s;
+    s.physics->SetUnseen(true);
+    auto body = [&](const char* name, float x, bool cosmetic) {
+        SphereCollider& c = s.Add<SphereCollider>(name, glm::vec3(x, 5, 0));
+        c.object().AddComponent<Rigidbody>().cosmetic = cosmetic;
+        return &c.object();
+    };
+    Object* bit = body("Bit", 0, true);
+    Object* plain = body("Plain", 3, false);
+    s.Steps(25);
+    const float plainAfter25 = plain->transform().position().y;
+    EXPECT_EQ(bit->transform().position(), glm::vec3(0, 5, 0));
+    EXPECT_LT(plain->transform().position().y, 4.0f);
+    EXPECT_TRUE(bit->GetComponent<Rigidbody>()->physicsId().IsNull());
+    EXPECT_FALSE(Physics::CheckSphere(s.world, glm::vec3(0, 5, 0), 0.1f, kAllLayers));
+    EXPECT_TRUE(Physics::CheckSphere(s.world, plain->transform().position(), 0.1f, kAllLayers));
+
+    s.physics->SetUnseen(false);
+    s.Steps(25);
+    EXPECT_FALSE(bit->GetComponent<Rigidbody>()->physicsId().IsNull());
+    EXPECT_NEAR(bit->transform().position().y, plainAfter25, 1e-4f) << "as far as the plain one fell in as long";
+
+    Object* seen = body("Seen", 6, true);
+    s.Steps(25);
+    EXPECT_LT(seen->transform().position().y, 4.0f);
+}
+
+} // namespace
+} // namespace eng
