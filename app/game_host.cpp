@@ -85,14 +85,10 @@ bool GameHost::StartGame(const Options& options, const HostPaths& paths, eng::Re
     eng::FeedbackPlayerSystem& feedback = w.AddSystem<eng::FeedbackPlayerSystem>();
     eng::UiSystem& ui = w.AddSystem<eng::UiSystem>();
     if (renderer) ui.SetRenderer(renderer);
-    eng::PhysicsSystem* physics = eng::PhysicsSystem::Install(w);
+    eng::PhysicsSystem::Install(w);
     // Headless, nothing is drawn: motion that is only seen rests until a
-    // renderer is installed and shows it what its camera sees, and cosmetic
-    // bodies stay out of the physics world.
-    if (options.headless) {
-        w.tweens.SetCosmeticUnseen();
-        physics->SetUnseen(true);
-    }
+    // renderer is installed and shows it what its camera sees.
+    if (options.headless) w.tweens.SetCosmeticUnseen();
     eng::CameraBrain* brain = eng::CameraBrain::Install(w);
     // The brain is added after the player, so it goes first: the hook is
     // never called without it (the player plays nothing once objects are gone).

@@ -55,8 +55,7 @@ ENG_REGISTER_COMPONENT(Rigidbody, 0) {
         .Field("sleepSpin", &Rigidbody::sleepSpin)
         .Field("sleepSeconds", &Rigidbody::sleepSeconds)
         .Field("continuous", &Rigidbody::continuous)
-        .Field("hitsMovingBodies", &Rigidbody::hitsMovingBodies)
-        .Field("cosmetic", &Rigidbody::cosmetic);
+        .Field("hitsMovingBodies", &Rigidbody::hitsMovingBodies);
 }
 
 ENG_REGISTER_COMPONENT(HingeJoint, 0) {

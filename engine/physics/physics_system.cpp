@@ -120,17 +120,6 @@ void PhysicsSystem::Leave(Collider& c, bool freed) {
     if (!freed && c.object().GetComponent<Rigidbody>()) rebuild_.push_back(c.object().handle());
 }
 
-void PhysicsSystem::SetUnseen(bool unseen) {
-    if (unseen == unseen_) return;
-    unseen_ = unseen;
-    if (unseen) return; // what is in stays in
-    for (Entry& e : entries_) {
-        if (e.role != Role::Unseen) continue;
-        e.role = Role::Pending;
-        anyPending_ = true;
-    }
-}
-
 bool PhysicsSystem::Takes(const Collider& c) const { return c.system_ == this && !entries_[c.entry_].suspended; }
 
 void PhysicsSystem::Join(Rigidbody& rb) {
@@ -239,10 +228,6 @@ void PhysicsSystem::Admit(Entry& e) {
     Rigidbody* rb = c.object().GetComponent<Rigidbody>();
     if (rb && rb->system_ != this) rb = nullptr; // switched off: as if there were none
     const Role role = RoleFor(c, rb);
-    if (role == Role::Dynamic && rb->cosmetic && unseen_) {
-        e.role = Role::Unseen;
-        return;
-    }
     if (role == Role::LeftOut) {
         Log::Warn("physics: a second solid collider on the moving body \"" + c.object().name() + "\" is left out");
         e.role = Role::LeftOut;
@@ -340,7 +325,7 @@ void PhysicsSystem::WalkAll(bool admit) {
             if (admit) Admit(e);
             continue;
         }
-        if (e.role == Role::LeftOut || e.role == Role::Unseen) continue;
+        if (e.role == Role::LeftOut) continue;
         if (e.transform->changeStamp() != e.stamp) Push(e);
         const int layer = e.object->layer();
         if (layer != e.layer) {
@@ -363,7 +348,7 @@ void PhysicsSystem::PushChanged() {
     changedEntries_.erase(std::unique(changedEntries_.begin(), changedEntries_.end()), changedEntries_.end());
     for (uint32_t index : changedEntries_) {
         Entry& e = entries_[index];
-        if (e.suspended || e.role == Role::Pending || e.role == Role::LeftOut || e.role == Role::Unseen) continue;
+        if (e.suspended || e.role == Role::Pending || e.role == Role::LeftOut) continue;
         if (e.transform->changeStamp() != e.stamp) Push(e);
     }
 }

@@ -61,11 +61,6 @@ public:
     // Step 1 alone (see above).
     void Sync();
 
-    // Nothing is drawn (a headless run): cosmetic rigid bodies (Rigidbody::
-    // cosmetic) stay out of the physics world until something is, and then
-    // join where they stand. Queries never see them meanwhile.
-    void SetUnseen(bool unseen);
-
     // Live colliders in the physics world and those waiting to join.
     int colliderCount() const { return static_cast<int>(entries_.size()); }
 
@@ -81,7 +76,6 @@ private:
         Kinematic, // a kinematic body, or a trigger riding on a dynamic one
         Dynamic,
         LeftOut,   // a second solid collider on a dynamic body
-        Unseen,    // a cosmetic dynamic body while nothing is drawn
     };
     // Dense, for the per-step walk; a collider knows its index.
     struct Entry {
@@ -132,7 +126,6 @@ private:
     PhysicsWorld physics_;
     std::vector<Entry> entries_;
     bool anyPending_ = false;
-    bool unseen_ = false;
     void WalkAll(bool admit);
     void CheckListeners();
     uint64_t seenAttachments_ = 0;

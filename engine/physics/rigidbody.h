@@ -41,11 +41,6 @@ public:
     float sleepSeconds = 2.0f;
     bool continuous = true; // see ColliderDesc
     bool hitsMovingBodies = true; // see ColliderDesc
-    // Only seen: the body touches nothing the game reads (a burst of
-    // confetti). While nothing is drawn it stays out of the physics world,
-    // where it would cost every step and show nobody anything (see
-    // PhysicsSystem::SetUnseen).
-    bool cosmetic = false;
 
     // World units per second. Set before the body exists (an inactive
     // ragdoll), the velocity is what it starts with.
@@ -75,12 +70,11 @@ private:
         float sleepSeconds = 0.0f;
         bool continuous = true;
         bool hitsMovingBodies = true;
-        bool cosmetic = false;
         bool operator==(const Settings&) const = default;
     };
     Settings CurrentSettings() const {
         return {isKinematic, mass, drag, angularDrag, sleepSpeed, sleepSpin, sleepSeconds, continuous,
-                hitsMovingBodies, cosmetic};
+                hitsMovingBodies};
     }
 
     PhysicsSystem* system_ = nullptr;
