@@ -139,7 +139,9 @@ void PhysicsWorld::Impl::RestKinematicTriggers() {
             slot.resting = true;
             world.Rest(*slot.body);
         }
-        return false;
+        // Asleep it needs no look until a move wakes it (Unrest lists it again).
+        if (slot.resting) slot.listedKinematicTrigger = false;
+        return slot.resting;
     });
 }
 
@@ -155,6 +157,7 @@ void PhysicsWorld::Impl::Unrest(ColliderSlot& slot) {
     if (!slot.resting) return;
     slot.resting = false;
     world.Unrest(*slot.body);
+    ListKinematicTrigger(static_cast<uint32_t>(slot.body->getUserIndex()));
 }
 
 void PhysicsWorld::Impl::HurrySleepers() {
@@ -187,6 +190,7 @@ void PhysicsWorld::Impl::Insert(ColliderSlot& slot) {
         break; // Bullet puts static bodies to sleep on insertion
     case BodyType::Kinematic:
         body->forceActivationState(DISABLE_DEACTIVATION);
+        if (slot.desc.isTrigger) ListKinematicTrigger(static_cast<uint32_t>(body->getUserIndex()));
         slot.resting = false;
         slot.stillSteps = 0;
         break;

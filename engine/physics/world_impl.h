@@ -85,7 +85,7 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> dynamicSlots; // alive dynamic bodies, for the moved check
     // Dynamic bodies that fall asleep sooner than Bullet's one time for all.
     std::vector<uint32_t> quickSleepers;
-    // Kinematic triggers, for the resting check; may hold slots that no longer
+    // Kinematic triggers awake, for the resting check; may hold slots that no longer
     // are one until the next check drops them.
     std::vector<uint32_t> kinematicTriggers;
     // Slots whose pose, shape or presence changed since the last contact
