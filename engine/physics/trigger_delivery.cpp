@@ -1,4 +1,7 @@
 // Trigger contacts handed to behaviours, after the step (see physics_system.h).
+#include <array>
+#include <vector>
+
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
@@ -20,10 +23,20 @@ void PhysicsSystem::Send(Collider& self, Collider& other, ContactKind kind) {
     const Handle<Object> owner = self.object().handle();
     const Handle<Collider> otherHandle(&other);
     if (!self.object().activeInHierarchy()) return;
-    // A handler may add or remove behaviours on this very object.
-    std::vector<Handle<Behaviour>> receivers;
-    for (Behaviour* b : self.object().GetComponents<Behaviour>()) receivers.emplace_back(b);
-    for (const Handle<Behaviour>& h : receivers) {
+    // A handler may add or remove behaviours on this very object, so the
+    // receivers are taken first. An object has a few behaviours: they fit on
+    // the stack, and a step's hundreds of contacts allocate nothing.
+    constexpr size_t kOnStack = 8;
+    std::array<Handle<Behaviour>, kOnStack> near;
+    std::vector<Handle<Behaviour>> far;
+    size_t count = 0;
+    self.object().ForEachComponent<Behaviour>([&](Behaviour& b) {
+        if (count < kOnStack) near[count] = Handle<Behaviour>(&b);
+        else far.emplace_back(&b);
+        ++count;
+    });
+    for (size_t i = 0; i < count; ++i) {
+        const Handle<Behaviour>& h = i < kOnStack ? near[i] : far[i - kOnStack];
         Object* o = owner.Get();
         Behaviour* b = h.Get();
         Collider* partner = otherHandle.Get();

@@ -109,6 +109,36 @@ TEST(SceneContacts, DestroyingTheOtherObjectInsideItsBeginHandler) {
     EXPECT_EQ(gateLog.Track("Runner", 1, 5), "BSSE");
 }
 
+// Every behaviour of the object hears the contact, in component order, however
+// many it has; one added by a handler hears the next contact, not this one.
+TEST(SceneContacts, EveryBehaviourOfAnObjectHearsItsContactsInOrder) {
+    PhysicsScene s;
+    BoxCollider& gate = s.Box("Gate", glm::vec3(0.0f), glm::vec3(2.0f), 0, true);
+    std::vector<int> heard;
+    static constexpr int kLogs = 11; // more than fit beside the step without a list of their own
+    for (int i = 0; i < kLogs; ++i) {
+        ContactLog& log = s.Log(gate.object());
+        log.onEnter = [&heard, &gate, &s, i](Collider&) {
+            heard.push_back(i);
+            if (i == 0) s.Log(gate.object()).onEnter = [&heard](Collider&) { heard.push_back(kLogs); };
+        };
+    }
+    SphereCollider& runner = s.Add<SphereCollider>("Runner", glm::vec3(-5, 0, 0));
+    s.Steps(1);
+    runner.transform().SetPosition(glm::vec3(0, 0, 0));
+    s.Steps(1);
+    std::vector<int> once;
+    for (int i = 0; i < kLogs; ++i) once.push_back(i);
+    EXPECT_EQ(heard, once);
+    runner.transform().SetPosition(glm::vec3(-5, 0, 0));
+    s.Steps(1);
+    runner.transform().SetPosition(glm::vec3(0, 0, 0));
+    heard.clear();
+    s.Steps(1);
+    once.push_back(kLogs); // the first handler added one more the first time
+    EXPECT_EQ(heard, once);
+}
+
 TEST(SceneContacts, StaticPairsAreNoContactsUntilOneSideMoves) {
     PhysicsScene s;
     s.Box("Floor", glm::vec3(0, -0.5f, 0), glm::vec3(10, 1, 10));
