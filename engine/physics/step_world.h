@@ -25,8 +25,9 @@
 // treats alike (a negative tag and id).
 //
 // Rules for the owner: wake and rest fixed and kinematic bodies through Wake,
-// Rest and Unrest; add and remove bodies as usual; do not change a body's
-// type while it is in the world. Anything else Bullet does by itself is safe.
+// Rest and Unrest (a body's state may be set directly between adding it and
+// the next step); add and remove bodies as usual; do not change a body's type
+// while it is in the world. Anything Bullet does by itself is safe.
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -57,8 +58,8 @@ public:
     void clearForces() override;
     void applyGravity() override;
 
-    // The bodies in the world's object array order that may be dynamic or
-    // active, and the dynamic ones among them (for the island numbering).
+    // The dynamic bodies in the world's object array order, as of the step
+    // under way (for the island numbering).
     const std::vector<btRigidBody*>& dynamicsInArrayOrder() const { return dynamics_; }
     bool walkEverything() const { return walkEverything_; }
 
