@@ -71,9 +71,18 @@ SdlMixerBackend::~SdlMixerBackend() {
 }
 
 AudioClipPtr SdlMixerBackend::LoadClip(const std::string& path) {
+    std::string error;
+    AudioClipPtr clip = DecodeClip(path, error);
+    if (!clip) Log::Warn("sound: cannot load " + path + ": " + error);
+    return clip;
+}
+
+// Reads only what the device was opened with; the mixer's error text is the
+// calling thread's own (SDL keeps it per thread).
+AudioClipPtr SdlMixerBackend::DecodeClip(const std::string& path, std::string& error) {
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
-        Log::Warn("sound: cannot load " + path + ": " + Mix_GetError());
+        error = Mix_GetError();
         return nullptr;
     }
     double bytesPerSecond = static_cast<double>(frequency_) * channels_ * bytesPerSample_;

@@ -18,6 +18,8 @@ public:
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
 
     AudioClipPtr LoadClip(const std::string& path) override;
+    bool DecodesAhead() const override { return true; }
+    AudioClipPtr DecodeClip(const std::string& path, std::string& error) override;
     VoiceId Play(const AudioClipPtr& clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
