@@ -7,6 +7,8 @@
 
 namespace eng {
 
+struct MixerLibrary;
+
 class SdlMixerBackend : public AudioBackend {
 public:
     // Opens the audio device. When there is none (CI, containers) it retries
@@ -33,6 +35,7 @@ private:
     // The channel of a voice that still owns it, or -1.
     int ChannelOf(VoiceId voice) const;
 
+    const MixerLibrary& mix_;
     bool dummy_ = false;
     std::vector<uint64_t> channelSerial_;
     uint64_t nextSerial_ = 1;
