@@ -5,9 +5,10 @@
 // With a backend that can, the files a manifest names are decoded ahead, in
 // order, on a thread of their own, while the scene that plays them is read
 // and built (decoding is the longest part of the game's start); Get then
-// takes each as it comes to it. The backend is never called from two threads
-// at once: a file that was not asked for ahead waits until the thread is
-// through.
+// takes each as it comes to it. The backend never decodes on two threads at
+// once: a file that was not asked for ahead waits until the thread is
+// through. (A sound played meanwhile is the mixer's own business: decoding
+// touches no channel.)
 #include <condition_variable>
 #include <map>
 #include <mutex>
