@@ -221,6 +221,7 @@ public:
         std::string gameError;
         bool gameOk = false;
         double gameMs = 0, picturesMs = 0;
+        eng::BitmapResult icon;
         auto startGame = [&] {
             const auto began = Clock::now();
             try {
@@ -234,6 +235,9 @@ public:
                     host_.PrepareFirstFrame({opt_.width, opt_.height});
                     picturesMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count() - gameMs;
                 }
+                // The same picture the desktop entry's icon is, read here
+                // rather than between the window and its first frame.
+                if (gameOk) icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
 #endif
             } catch (const std::exception& e) {
                 gameOk = false; // the game may have started and its pictures not
@@ -247,14 +251,20 @@ public:
 #ifdef __EMSCRIPTEN__
         // The page has no threads of ours: one after the other.
         startGame();
-        const bool windowOk = OpenWindow(paths, error);
+        const bool windowOk = OpenWindow(error);
 #else
         std::jthread game(startGame); // joined on every way out of here
-        const bool windowOk = OpenWindow(paths, error);
+        const bool windowOk = OpenWindow(error);
         game.join();
 #endif
         if (!windowOk) return Fail(error);
         if (!gameOk) return Fail(gameError);
+#ifndef __EMSCRIPTEN__
+        // Without it the window keeps SDL's own, which is no reason to stop.
+        // (A page's icon is its tab's.)
+        if (!icon || !window_->SetIcon(icon.image))
+            eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
+#endif
         host_.AttachRenderer(renderer_.get());
         timing_.Lap("wait for the game");
         timing_.Note("game on its thread", gameMs);
@@ -358,8 +368,9 @@ public:
     eng::Renderer& renderer() { return *renderer_; }
 
 private:
-    // The window, its icon and the renderer (shaders compiled), on the main thread.
-    bool OpenWindow(const HostPaths& paths, std::string& error) {
+    // The window and the renderer (shaders compiled), on the main thread; its
+    // icon is set once the game's thread, which reads it, is through.
+    bool OpenWindow(std::string& error) {
         eng::WindowOptions wo;
         wo.width = opt_.width;
         wo.height = opt_.height;
@@ -375,13 +386,6 @@ private:
             return false;
         }
         timing_.Lap("window");
-#ifndef __EMSCRIPTEN__
-        // The same picture the desktop entry's icon is; without it the window
-        // keeps SDL's own, which is no reason to stop. (A page's icon is its tab's.)
-        const eng::BitmapResult icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
-        if (!icon || !window_->SetIcon(icon.image))
-            eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
-#endif
 #ifndef __EMSCRIPTEN__
         // A program the driver compiles rather than finds in its shader cache
         // says its variants will be compiled too: only then do helpers pay.
