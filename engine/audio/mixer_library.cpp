@@ -54,8 +54,14 @@ bool Find(void* library, const char* name, F& function, std::string& error) {
 
 Opened Open() {
     Opened o;
-    // Kept open for the rest of the process, as a linked library would be.
-    void* library = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
+    // Kept open for the rest of the process, as a linked library would be,
+    // and bound as one is: lazily. Binding now would resolve every call in the
+    // thirty-odd libraries behind the mixer (its MIDI synthesiser, glib, the
+    // sound servers), almost none of which the game makes, while the GL
+    // driver's load waits for the loader beside it: 42 million instructions
+    // for this call against 30 million. What the game calls is looked up
+    // below.
+    void* library = dlopen(kMixerLibrary, RTLD_LAZY | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
         o.error = std::string("cannot open ") + kMixerLibrary + (why ? std::string(": ") + why : std::string());
