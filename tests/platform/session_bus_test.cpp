@@ -34,8 +34,9 @@ TEST(SessionBus, OnlyAutolaunchIsLeftWithoutAddressSocketOrNeitherButADisplay) {
 
 std::atomic<int> forks{0};
 
-// The environment of a process given a display and no session bus; each test
-// runs in a process of its own, so SDL has not looked for a bus yet. The
+// The environment of a process given a display and no session bus. SDL looks
+// for a bus once a process: each test here needs a process of its own, as
+// CTest runs them. The
 // display is one no server answers, so that where dbus-launch is installed
 // the autolaunch it is asked for fails instead of leaving a bus running.
 class NoSessionBus : public ::testing::Test {
@@ -44,7 +45,9 @@ protected:
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
         setenv("DISPLAY", ":4242", 1);
-        pthread_atfork([] { ++forks; }, nullptr, nullptr);
+        static const bool counting = pthread_atfork([] { ++forks; }, nullptr, nullptr) == 0;
+        ASSERT_TRUE(counting);
+        forks = 0;
     }
     void TearDown() override { SDL_Quit(); }
     pip_test::TempFolder runtime_;
