@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -21,6 +22,19 @@ SessionBusEnvironment CurrentSessionBusEnvironment() {
     }
     const char* display = std::getenv("DISPLAY");
     env.display = display && *display;
+    // libdbus runs it from the folder it was built for, then along PATH.
+    std::error_code ec;
+    env.autolauncher = std::filesystem::exists("/usr/bin/dbus-launch", ec);
+    if (const char* path = std::getenv("PATH"); path && !env.autolauncher) {
+        std::string folders = path;
+        for (size_t start = 0; start <= folders.size() && !env.autolauncher;) {
+            const size_t end = std::min(folders.find(':', start), folders.size());
+            const std::string folder = folders.substr(start, end - start);
+            if (!folder.empty())
+                env.autolauncher = std::filesystem::exists(std::filesystem::path(folder) / "dbus-launch", ec);
+            start = end + 1;
+        }
+    }
     return env;
 }
 
@@ -29,7 +43,7 @@ bool SessionBusOnlyByAutolaunch(const SessionBusEnvironment& env) {
     // session has its socket in the runtime folder); either way libdbus
     // connects to it and never launches anything. Without a display it does
     // not autolaunch either.
-    return !env.addressSet && !env.userBusSocket && env.display;
+    return !env.addressSet && !env.userBusSocket && env.display && !env.autolauncher;
 }
 
 bool LookUpSdlSessionBusWithoutAutolaunch() {
@@ -37,12 +51,11 @@ bool LookUpSdlSessionBusWithoutAutolaunch() {
     if (!SessionBusOnlyByAutolaunch(CurrentSessionBusEnvironment())) return false;
     // SDL looks for the session bus once, at its first subsystem start, and
     // does not try again when there is none. Here there is none to find: the
-    // autolaunch would fork this process (after the GL driver and LLVM are
-    // mapped, dearly, and beside the thread loading them) only to start a
-    // private bus that no screensaver, input method or portal is on, so
-    // SDL's screensaver inhibition, IME and portal calls, and its RealtimeKit
-    // request (asked on the system bus only once a session bus was found),
-    // would reach nothing anyway; joysticks and haptics go through udev and
+    // autolaunch would fork this process, beside the thread loading the GL
+    // driver, only to find no dbus-launch to run, and SDL's screensaver
+    // inhibition, input methods and portal calls, and its RealtimeKit request
+    // (asked on the system bus only once a session bus was found), go without
+    // a bus as they would have; joysticks and haptics go through udev and
     // evdev, not D-Bus. An address of a kind libdbus does not know makes the
     // look-up fail at once, without the fork; the variable is gone again
     // before any other thread starts, so programs started later (the browser

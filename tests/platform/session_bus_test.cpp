@@ -16,18 +16,19 @@
 namespace eng {
 namespace {
 
-TEST(SessionBus, OnlyAutolaunchIsLeftWithoutAddressSocketOrNeitherButADisplay) {
+TEST(SessionBus, OnlyAnAutolaunchWithNothingToRunIsLeftOut) {
     struct Case {
         const char* what;
         SessionBusEnvironment env;
         bool onlyAutolaunch;
     };
     const Case cases[] = {
-        {"a desktop session names its bus", {true, false, true}, false},
-        {"a systemd user session's socket", {false, true, true}, false},
-        {"both", {true, true, true}, false},
-        {"nothing but a display", {false, false, true}, true},
-        {"no display: libdbus does not autolaunch", {false, false, false}, false},
+        {"a desktop session names its bus", {true, false, true, false}, false},
+        {"a systemd user session's socket", {false, true, true, false}, false},
+        {"both", {true, true, true, false}, false},
+        {"nothing but a display", {false, false, true, false}, true},
+        {"dbus-launch may find a bus an X session registered", {false, false, true, true}, false},
+        {"no display: libdbus does not autolaunch", {false, false, false, false}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(SessionBusOnlyByAutolaunch(c.env), c.onlyAutolaunch) << c.what;
 }
@@ -60,6 +61,7 @@ TEST_F(NoSessionBus, SdlsLookUpForksWithoutIt) {
 }
 
 TEST_F(NoSessionBus, LookUpMadeWithoutAForkAndTheEnvironmentLeftAsItWas) {
+    if (CurrentSessionBusEnvironment().autolauncher) GTEST_SKIP() << "dbus-launch is installed: left to libdbus";
     EXPECT_TRUE(LookUpSdlSessionBusWithoutAutolaunch());
     EXPECT_EQ(forks.load(), 0);
     EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "a browser opened later would inherit it";
