@@ -27,6 +27,7 @@
 #include "engine/input/sdl_input_backend.h"
 #include "engine/platform/base_path.h"
 #include "engine/platform/gl_driver_preload.h"
+#include "engine/platform/session_bus.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_cache_probe.h"
 #ifdef __EMSCRIPTEN__
@@ -209,6 +210,11 @@ public:
     // False, with status() set, when the run cannot start.
     bool Start(const HostPaths& paths) {
         std::string error;
+        // While this is the process's only thread: where the session bus
+        // could only be autolaunched, SDL's look-up for it would fork the
+        // process beside the driver's load and hold up the sound and video
+        // starts behind it (session_bus.cpp).
+        eng::LookUpSdlSessionBusWithoutAutolaunch();
         // First of all: the GL driver's load is the longest part of making
         // the window, and needs nothing of ours.
         glPreload_ = eng::GlDriverPreload::Start();
@@ -221,6 +227,7 @@ public:
         std::string gameError;
         bool gameOk = false;
         double gameMs = 0, picturesMs = 0;
+        eng::BitmapResult icon;
         auto startGame = [&] {
             const auto began = Clock::now();
             try {
@@ -234,6 +241,9 @@ public:
                     host_.PrepareFirstFrame({opt_.width, opt_.height});
                     picturesMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count() - gameMs;
                 }
+                // The same picture the desktop entry's icon is, read here
+                // rather than between the window and its first frame.
+                if (gameOk) icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
 #endif
             } catch (const std::exception& e) {
                 gameOk = false; // the game may have started and its pictures not
@@ -247,14 +257,20 @@ public:
 #ifdef __EMSCRIPTEN__
         // The page has no threads of ours: one after the other.
         startGame();
-        const bool windowOk = OpenWindow(paths, error);
+        const bool windowOk = OpenWindow(error);
 #else
         std::jthread game(startGame); // joined on every way out of here
-        const bool windowOk = OpenWindow(paths, error);
+        const bool windowOk = OpenWindow(error);
         game.join();
 #endif
         if (!windowOk) return Fail(error);
         if (!gameOk) return Fail(gameError);
+#ifndef __EMSCRIPTEN__
+        // Without it the window keeps SDL's own, which is no reason to stop.
+        // (A page's icon is its tab's.)
+        if (!icon || !window_->SetIcon(icon.image))
+            eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
+#endif
         host_.AttachRenderer(renderer_.get());
         timing_.Lap("wait for the game");
         timing_.Note("game on its thread", gameMs);
@@ -358,8 +374,9 @@ public:
     eng::Renderer& renderer() { return *renderer_; }
 
 private:
-    // The window, its icon and the renderer (shaders compiled), on the main thread.
-    bool OpenWindow(const HostPaths& paths, std::string& error) {
+    // The window and the renderer (shaders compiled), on the main thread; its
+    // icon is set once the game's thread, which reads it, is through.
+    bool OpenWindow(std::string& error) {
         eng::WindowOptions wo;
         wo.width = opt_.width;
         wo.height = opt_.height;
@@ -375,13 +392,6 @@ private:
             return false;
         }
         timing_.Lap("window");
-#ifndef __EMSCRIPTEN__
-        // The same picture the desktop entry's icon is; without it the window
-        // keeps SDL's own, which is no reason to stop. (A page's icon is its tab's.)
-        const eng::BitmapResult icon = eng::LoadPng(paths.generated + "/icons/pipdash_128.png");
-        if (!icon || !window_->SetIcon(icon.image))
-            eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
-#endif
 #ifndef __EMSCRIPTEN__
         // A program the driver compiles rather than finds in its shader cache
         // says its variants will be compiled too: only then do helpers pay.

@@ -16,6 +16,9 @@ void RegisterAudioLoaders(AssetLibrary& library, AudioBackend& backend) {
         // log); the library then stops the load naming the asset and the file.
         return std::const_pointer_cast<AudioClip>(clips->Get(path));
     });
+    // Decoding is most of a start's asset work: every sound the manifest
+    // names starts decoding once it is read, while the scene is built.
+    library.AddManifestListener([clips](const AssetLibrary& assets) { clips->DecodeAhead(assets.FilesOfKind("audio")); });
 }
 
 } // namespace eng

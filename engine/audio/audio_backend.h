@@ -17,6 +17,11 @@ public:
     virtual ~AudioBackend() = default;
     // Null (with one log line) when the file cannot be decoded.
     virtual AudioClipPtr LoadClip(const std::string& path) = 0;
+    // A backend whose decoding may run on another thread, one clip at a
+    // time while nothing else calls it, says so; its DecodeClip answers why
+    // a file failed instead of logging it, for the asking thread to say.
+    virtual bool DecodesAhead() const { return false; }
+    virtual AudioClipPtr DecodeClip(const std::string& path, std::string& /*error*/) { return LoadClip(path); }
     // volume 0..1; a looping voice plays until stopped.
     virtual VoiceId Play(const AudioClipPtr& clip, float volume, bool loop) = 0;
     virtual void Stop(VoiceId voice) = 0;

@@ -1,6 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
-#include <SDL_mixer.h>
+#include "engine/audio/mixer_library.h"
 
 namespace eng {
 
@@ -11,7 +11,8 @@ AudioClip::AudioClip(std::string name, double durationSeconds, Mix_Chunk* chunk)
 // dropping the last reference mid-sound cuts the sound instead of reading
 // freed samples.
 AudioClip::~AudioClip() {
-    if (chunk_) Mix_FreeChunk(chunk_);
+    // A chunk only comes from the mixer, which is then open.
+    if (chunk_) Mixer()->FreeChunk(chunk_);
 }
 
 } // namespace eng

@@ -7,6 +7,8 @@
 
 namespace eng {
 
+struct MixerLibrary;
+
 class SdlMixerBackend : public AudioBackend {
 public:
     // Opens the audio device. When there is none (CI, containers) it retries
@@ -18,6 +20,8 @@ public:
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
 
     AudioClipPtr LoadClip(const std::string& path) override;
+    bool DecodesAhead() const override { return true; }
+    AudioClipPtr DecodeClip(const std::string& path, std::string& error) override;
     VoiceId Play(const AudioClipPtr& clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
@@ -31,6 +35,7 @@ private:
     // The channel of a voice that still owns it, or -1.
     int ChannelOf(VoiceId voice) const;
 
+    const MixerLibrary& mix_;
     bool dummy_ = false;
     std::vector<uint64_t> channelSerial_;
     uint64_t nextSerial_ = 1;

@@ -1,5 +1,6 @@
 #include "engine/data/asset_library.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/data/data_error.h"
@@ -18,6 +19,19 @@ void AssetLibrary::LoadManifest(const std::string& path) {
             throw e.InFile(path).AtField("assets." + it.key());
         }
     }
+    for (const auto& listener : manifestListeners_) listener(*this);
+}
+
+std::vector<std::string> AssetLibrary::FilesOfKind(const std::string& kind) const {
+    std::vector<std::string> files;
+    for (const auto& [name, entry] : entries_) {
+        if (entry["kind"].get<std::string>() != kind || !entry.contains("file")) continue;
+        std::string path = FindFile(entry["file"].get<std::string>());
+        if (!path.empty()) files.push_back(std::move(path));
+    }
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
 }
 
 void AssetLibrary::AddEntry(const std::string& name, Json entry) {

@@ -53,6 +53,14 @@ public:
 
     // The first search root holding the relative path, or "".
     std::string FindFile(const std::string& relative) const;
+    // The files the entries of one kind name, found in the search roots (a
+    // file not found is left out: its load says so), sorted.
+    std::vector<std::string> FilesOfKind(const std::string& kind) const;
+    // Called after each manifest is read whole: a kind may start work on
+    // its files ahead of the first Get.
+    void AddManifestListener(std::function<void(const AssetLibrary&)> listener) {
+        manifestListeners_.push_back(std::move(listener));
+    }
     size_t loadedCount() const { return cache_.size(); }
 
 private:
@@ -64,6 +72,7 @@ private:
     std::unordered_map<std::string, Json> entries_;
     std::unordered_map<std::string, KindLoader> loaders_;
     std::unordered_map<std::string, std::shared_ptr<void>> cache_;
+    std::vector<std::function<void(const AssetLibrary&)>> manifestListeners_;
 };
 
 } // namespace eng

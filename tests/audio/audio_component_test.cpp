@@ -3,7 +3,9 @@
 // asset library.
 #include "engine/audio/audio_source_component.h"
 
+#include <SDL_mixer.h>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_asset.h"
@@ -162,6 +164,29 @@ TEST(AudioSourceComponent, SceneDataSetsItUpWithClipsDecodedOnce) {
 
     effects->PlayOneShot(assets.Get<AudioClip>("cash"));
     EXPECT_EQ(audio.Audible(), (Names{"collect_cash", "walk_on_ice"}));
+}
+
+TEST(AudioSourceComponent, TheManifestsSoundsDecodedAheadAreTheMixersOwnDecoding) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto mixer = SdlMixerBackend::Open();
+    ASSERT_NE(mixer, nullptr);
+    AssetLibrary assets;
+    UseAmbienceAssets(assets, *mixer);
+    const std::string generated = PIPDASH_GENERATED_DIR;
+    // Two names of one file are one file to decode; reading the manifest starts them.
+    assets.LoadManifest(std::string(kAmbience) + "/manifest.json");
+    EXPECT_EQ(assets.FilesOfKind("audio"),
+              (Names{generated + "/audio/collect_cash.ogg", generated + "/audio/walk_on_ice.ogg"}));
+    for (const char* name : {"cash", "iceLoop"}) {
+        const auto ahead = assets.Get<AudioClip>(name);
+        ASSERT_NE(ahead->Chunk(), nullptr) << name;
+        const auto here = mixer->LoadClip(assets.FindFile(std::string("audio/") + (name == std::string("cash") ? "collect_cash.ogg" : "walk_on_ice.ogg")));
+        ASSERT_NE(here, nullptr);
+        ASSERT_EQ(ahead->Chunk()->alen, here->Chunk()->alen) << name;
+        EXPECT_EQ(std::memcmp(ahead->Chunk()->abuf, here->Chunk()->abuf, here->Chunk()->alen), 0)
+            << name << ": decoded ahead, the samples differ from the mixer's own";
+        EXPECT_DOUBLE_EQ(ahead->DurationSeconds(), here->DurationSeconds());
+    }
 }
 
 TEST(AudioSourceComponent, TheMixerDecodesTheClipsTheSceneNames) {
