@@ -27,7 +27,6 @@
 #include "engine/input/sdl_input_backend.h"
 #include "engine/platform/base_path.h"
 #include "engine/platform/gl_driver_preload.h"
-#include "engine/platform/session_bus.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_cache_probe.h"
 #ifdef __EMSCRIPTEN__
@@ -210,11 +209,6 @@ public:
     // False, with status() set, when the run cannot start.
     bool Start(const HostPaths& paths) {
         std::string error;
-        // While this is the process's only thread: where the session bus
-        // could only be autolaunched, SDL's look-up for it would fork the
-        // process beside the driver's load and hold up the sound and video
-        // starts behind it (session_bus.cpp).
-        eng::LookUpSdlSessionBusWithoutAutolaunch();
         // First of all: the GL driver's load is the longest part of making
         // the window, and needs nothing of ours.
         glPreload_ = eng::GlDriverPreload::Start();
