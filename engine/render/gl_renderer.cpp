@@ -232,7 +232,8 @@ bool GlesRenderer::Init() {
 bool GlesRenderer::BuildPrograms(std::string& err) {
     if (!BuildScene(1, 0, err) || !BuildSky(0, err)) return false;
     if (!depth_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, desktopGl_, err) ||
-        !ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, desktopGl_, err) || !worldQuads_.Init(desktopGl_, err))
+        !ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, desktopGl_, err) || !worldQuads_.Init(desktopGl_, err) ||
+        !sceneTarget_.Init(desktopGl_, err))
         return false;
     depthViewProj_ = depth_.Uniform("uViewProj");
     uiScreen_ = ui_.Uniform("uScreenSize");
@@ -512,11 +513,10 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
 
     if (sceneFramebuffer_ != GLuint(targetFramebuffer_)) {
         // Every pixel of the window is written, so nothing of the last frame shows through.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(targetFramebuffer_));
-        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(targetFramebuffer_));
         glViewport(0, 0, size.x, size.y);
+        sceneTarget_.Stretch(emptyVao_);
+        ++stats_.drawCalls;
         if (!CheckGl("stretching the scene over the window")) return false;
     }
     UiPass(frame, size);
