@@ -4,7 +4,8 @@
 // the size changes, and the pass that stretches the colour over the
 // window's framebuffer before the interface is drawn there. The stretch is
 // one triangle over the screen whose fragments only read the texture:
-// llvmpipe's own blit shades each pixel several times dearer.
+// llvmpipe's own blit (glBlitFramebuffer), tried first, cost a frame about
+// as much as the lit scene it stretched.
 #include "engine/render/gl_headers.h"
 #include "engine/render/gl_program.h"
 
