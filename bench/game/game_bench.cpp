@@ -261,7 +261,7 @@ void BM_WindowedLevelFrames(benchmark::State& state) {
     std::vector<double> ms;
     // What the rasteriser was handed, summed over the frames: figures that
     // do not move with the machine's load.
-    double drawCalls = 0, triangles = 0, shadowTriangles = 0, instances = 0, casters = 0;
+    double drawCalls = 0, triangles = 0, shadowTriangles = 0, instances = 0, casters = 0, scenePixels = 0;
     for (auto _ : state) {
         auto window = eng::Window::Create(WindowOf(width, height));
         if (!window) {
@@ -288,6 +288,7 @@ void BM_WindowedLevelFrames(benchmark::State& state) {
             shadowTriangles += static_cast<double>(st.shadowTriangles);
             instances += st.instances;
             casters += st.shadowCasters;
+            scenePixels += double(st.sceneSize.x) * double(st.sceneSize.y);
         });
         if (!ended) state.SkipWithError("the level did not end");
     }
@@ -299,6 +300,8 @@ void BM_WindowedLevelFrames(benchmark::State& state) {
     state.counters["shadow_triangles"] = shadowTriangles / frames;
     state.counters["items_drawn"] = instances / frames;
     state.counters["shadow_casters"] = casters / frames;
+    // The 3D scene's pixels: fewer than the window's where it is drawn smaller.
+    state.counters["scene_pixels"] = scenePixels / frames;
     pip_bench::ReportFrameTimes(state, ms);
 }
 BENCHMARK(BM_WindowedLevelFrames)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,6 +1,7 @@
 // The GL ES 3.0 renderer. One frame, in order:
 //   shadow map (depth only, from the light) -> depth cleared -> opaque scene ->
-//   sky where nothing was drawn -> transparent items far to near -> world quads (text) -> UI.
+//   sky where nothing was drawn -> transparent items far to near -> world quads (text)
+//   -> (a scene drawn smaller than a large window stretched over it) -> UI.
 // The sky goes after the opaque pass so it only shades uncovered pixels. The
 // vignette is multiplied in by the scene and sky shaders, so it lies under the UI.
 #include "engine/render/camera_math.h"
@@ -9,6 +10,7 @@
 #include "engine/render/gl_mesh_store.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_scene_program.h"
+#include "engine/render/gl_scene_target.h"
 #include "engine/render/gl_shadow_map.h"
 #include "engine/render/gl_texture_store.h"
 #include "engine/render/gl_world_quads.h"
@@ -89,6 +91,10 @@ private:
     void SkyPass(const FrameData& frame, const glm::mat4& viewProj, glm::ivec2 size);
     void SetVignette(GLint params, GLint color, const Environment& env, glm::ivec2 size);
     void UiPass(const FrameData& frame, glm::ivec2 size);
+    // The size this frame's scene is drawn at, its framebuffer made ready
+    // when that is smaller than the window; the window's size where it
+    // cannot be (a multisampled window takes no stretch from a plain one).
+    glm::ivec2 SceneSize(glm::ivec2 window);
 
     GlesOptions options_;
     bool desktopGl_ = false;
@@ -130,6 +136,10 @@ private:
     GlShadowMap shadowMap_;
     GlWorldQuadPass worldQuads_;
     bool shadowsAvailable_ = false;
+    // A large window's scene, drawn smaller; off for good once the driver
+    // refuses its framebuffer (scenes are then drawn at the window's size).
+    GlSceneTarget sceneTarget_;
+    bool sceneTargetRefused_ = false;
 
     DrawBatcher batcher_;
     std::vector<UiVertex> uiVertices_;
@@ -138,6 +148,8 @@ private:
     RenderStats stats_;
     glm::ivec2 lastSize_{0, 0};
     GLint targetFramebuffer_ = 0;
+    // Where this frame's 3D scene goes: the target, or the scene target.
+    GLuint sceneFramebuffer_ = 0;
     std::string error_;
 };
 
@@ -220,7 +232,8 @@ bool GlesRenderer::Init() {
 bool GlesRenderer::BuildPrograms(std::string& err) {
     if (!BuildScene(1, 0, err) || !BuildSky(0, err)) return false;
     if (!depth_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, desktopGl_, err) ||
-        !ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, desktopGl_, err) || !worldQuads_.Init(desktopGl_, err))
+        !ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, desktopGl_, err) || !worldQuads_.Init(desktopGl_, err) ||
+        !sceneTarget_.Init(desktopGl_, err))
         return false;
     depthViewProj_ = depth_.Uniform("uViewProj");
     uiScreen_ = ui_.Uniform("uScreenSize");
@@ -289,7 +302,7 @@ void GlesRenderer::ShadowPass(const ShadowFit& fit) {
     for (const eng::DrawBatch& b : batcher_.Shadow()) DrawBatch(b);
     stats_.shadowTriangles = stats_.triangles - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(targetFramebuffer_));
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
 }
 
 void GlesRenderer::UseSceneProgram(const SceneProgram& p) {
@@ -404,6 +417,21 @@ void GlesRenderer::UiPass(const FrameData& frame, glm::ivec2 size) {
     glBindSampler(0, 0);
 }
 
+glm::ivec2 GlesRenderer::SceneSize(glm::ivec2 window) {
+    const glm::ivec2 scene = SceneSizeFor(window, options_.sceneMaxPixels);
+    if (scene == window || sceneTargetRefused_) return window;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples > 0) return window;
+    std::string err;
+    if (!sceneTarget_.Ensure(scene, err)) {
+        std::fprintf(stderr, "renderer: %s; drawing scenes at the window's size\n", err.c_str());
+        sceneTargetRefused_ = true;
+        return window;
+    }
+    return scene;
+}
+
 bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     if (!error_.empty()) return false;
     stats_ = {};
@@ -414,7 +442,12 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     }
     lastSize_ = size;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &targetFramebuffer_);
+    const glm::ivec2 sceneSize = SceneSize(size);
+    sceneFramebuffer_ = sceneSize == size ? GLuint(targetFramebuffer_) : sceneTarget_.Framebuffer();
+    stats_.sceneSize = sceneSize;
 
+    // The window's shape, whatever whole pixels the scene was rounded to:
+    // the stretch puts the scene's edges on the window's.
     float aspect = float(size.x) / float(size.y);
     glm::mat4 viewProj = ViewProjection(frame.camera, aspect);
     bool shadows = frame.env.shadows && shadowsAvailable_ && frame.env.lightIntensity > 0.0f;
@@ -431,7 +464,7 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     }
     input.shadows = shadows;
     input.lightViewProj = fit.viewProj;
-    input.pixelsPerUnit = float(size.y) / (2.0f * std::tan(glm::radians(frame.camera.fovYDegrees) * 0.5f));
+    input.pixelsPerUnit = float(sceneSize.y) / (2.0f * std::tan(glm::radians(frame.camera.fovYDegrees) * 0.5f));
     input.shadowTexel = fit.texelWorldSize;
     input.lightDirection = fit.lightDirection;
     input.shadowReach = fit.depth;
@@ -452,7 +485,8 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
         shadows = false;
     }
 
-    glViewport(0, 0, size.x, size.y);
+    if (sceneFramebuffer_ != GLuint(targetFramebuffer_)) glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glViewport(0, 0, sceneSize.x, sceneSize.y);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
     // Only depth: every pixel gets its colour from an opaque item or from the
@@ -462,8 +496,8 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
 
     // The intensity the vignette uniforms clamp to: at 0 the builds without one draw the same picture.
     vignette_ = glm::clamp(frame.env.vignetteIntensity, 0.0f, 1.0f) > 0.0f;
-    ScenePass(frame, viewProj, shadows ? &fit : nullptr, size);
-    SkyPass(frame, viewProj, size);
+    ScenePass(frame, viewProj, shadows ? &fit : nullptr, sceneSize);
+    SkyPass(frame, viewProj, sceneSize);
     if (!batcher_.Transparent().empty()) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -474,9 +508,17 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
         DrawSceneBatches(batcher_.Transparent(), shadows);
     }
     if (!CheckGl("the scene pass")) return false;
-    stats_.drawCalls += worldQuads_.Draw(frame, viewProj, size, textures_);
+    stats_.drawCalls += worldQuads_.Draw(frame, viewProj, sceneSize, textures_);
     if (!CheckGl("the world-quad pass")) return false;
 
+    if (sceneFramebuffer_ != GLuint(targetFramebuffer_)) {
+        // Every pixel of the window is written, so nothing of the last frame shows through.
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(targetFramebuffer_));
+        glViewport(0, 0, size.x, size.y);
+        sceneTarget_.Stretch(emptyVao_);
+        ++stats_.drawCalls;
+        if (!CheckGl("stretching the scene over the window")) return false;
+    }
     UiPass(frame, size);
 
     glBindVertexArray(0);

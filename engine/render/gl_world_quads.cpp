@@ -14,14 +14,26 @@ const char* const kWorldQuadVertex = R"(
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
+uniform vec4 uTint;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform vec3 uCameraPosition;
 out vec2 vUv;
 out vec3 vWorld;
+// Flat, not read as uniforms by the fragments (see the scene's vertex shader
+// in shaders.cpp): the tint premultiplied, the fog and the camera.
+flat out vec4 vTint;
+flat out vec4 vFogColor;         // colour, 1 / fog length
+flat out vec4 vCamera;           // position, fog start
 void main() {
     vec4 world = uModel * vec4(aCorner, 0.0, 1.0);
     vWorld = world.xyz;
     // Textures are uploaded top row first; the face looks toward -Z, so a
     // camera looking along +Z sees +X to its right.
     vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
+    vTint = vec4(uTint.rgb * uTint.a, uTint.a);
+    vFogColor = vec4(uFogColor, uFog.y);
+    vCamera = vec4(uCameraPosition, uFog.x);
     gl_Position = uViewProj * world;
 }
 )";
@@ -29,17 +41,16 @@ void main() {
 const char* const kWorldQuadFragment = R"(
 in vec2 vUv;
 in vec3 vWorld;
+flat in vec4 vTint;
+flat in vec4 vFogColor;
+flat in vec4 vCamera;
 uniform sampler2D uTexture;
-uniform vec4 uTint;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv) * vec4(uTint.rgb * uTint.a, uTint.a);
+    vec4 t = texture(uTexture, vUv) * vTint;
     // Premultiplied: fog and vignette act on the colour the quad adds.
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
-    vec3 c = mix(t.rgb, uFogColor * t.a, fog);
+    float fog = clamp((distance(vWorld, vCamera.xyz) - vCamera.w) * vFogColor.w, 0.0, 1.0);
+    vec3 c = mix(t.rgb, vFogColor.rgb * t.a, fog);
     fragColor = vec4(Vignette(c), t.a);
 }
 )";

@@ -5,6 +5,7 @@
 // Call order per frame: Render, optionally ReadPixels, then the window's Swap
 // (the back buffer is undefined after a swap).
 #include "engine/render/frame_data.h"
+#include "engine/render/scene_scale.h"
 #include "engine/render/texture_levels.h"
 
 #include <glm/vec2.hpp>
@@ -22,12 +23,17 @@ struct RenderStats {
     int64_t triangles = 0;  // 3D triangles submitted, shadow map included
     int64_t shadowTriangles = 0; // of those, the shadow map's
     int uiQuads = 0;
+    glm::ivec2 sceneSize{0, 0}; // what the 3D scene was drawn at (scene_scale.h)
 };
 
 struct GlesOptions {
     // 1024 over the default 40 m shadow distance is about 5 cm a texel. A
     // software rasteriser spends a sixth of a frame more on 2048; phones do not mind.
     int shadowMapSize = 1024;
+    // Windows larger than this many pixels get their 3D scene drawn smaller
+    // and stretched over them, the interface still at their size
+    // (scene_scale.h); 0 draws every scene at the window's size.
+    int64_t sceneMaxPixels = kDefaultScenePixels;
 };
 
 class Renderer {

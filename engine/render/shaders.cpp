@@ -46,6 +46,15 @@ layout(location = 8) in vec4 iEmissiveLit;
 
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;      // world to shadow-map texture space
+uniform float uShadowNormalOffset;
+uniform float uShadowStrength;
+uniform vec3 uLightToward;       // unit vector toward the light
+uniform vec3 uLightColor;        // colour times intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform vec2 uFog;               // start, 1 / (end - start); 0 turns fog off
+uniform vec3 uCameraPosition;
 
 out vec3 vWorld;
 out vec4 vColor;
@@ -55,6 +64,23 @@ flat out vec4 vEmissiveLit;
 // product) instead of a 4x4 one. The build without shadows never reads it
 // and the linker drops it.
 out vec3 vShadow;
+// The frame's light, fog and camera, handed to the fragments as flat values
+// rather than read there as uniforms: a software rasteriser of this
+// generation (Mesa 22's llvmpipe) loads each uniform a fragment reads lane by
+// lane, with a bounds check on each lane, which made those reads about as
+// dear as the rest of the lit shader. A flat value costs one copy per
+// triangle and one broadcast per block of pixels. They are the same floats,
+// so the picture is the same bytes. What a build does not read, the linker
+// drops.
+flat out vec4 vLight;            // toward the light, shadow strength
+flat out vec4 vLightColor;       // colour times intensity, normal offset
+flat out vec4 vAmbientSky;       // sky ambient, fog start
+flat out vec4 vAmbientGround;    // ground ambient, 1 / fog length
+flat out vec3 vCamera;
+flat out vec3 vFogColor;
+flat out vec3 vShadowX;          // the shadow matrix's 3x3 part by columns
+flat out vec3 vShadowY;
+flat out vec3 vShadowZ;
 
 // Kept small on purpose: software rasterisers run it on one thread for every
 // vertex of every instance, while fragments are spread over all cores.
@@ -64,6 +90,15 @@ void main() {
     vColor = aColor * iColor;
     vEmissiveLit = iEmissiveLit;
     vShadow = (uShadowMatrix * world).xyz;
+    vLight = vec4(uLightToward, uShadowStrength);
+    vLightColor = vec4(uLightColor, uShadowNormalOffset);
+    vAmbientSky = vec4(uAmbientSky, uFog.x);
+    vAmbientGround = vec4(uAmbientGround, uFog.y);
+    vCamera = uCameraPosition;
+    vFogColor = uFogColor;
+    vShadowX = uShadowMatrix[0].xyz;
+    vShadowY = uShadowMatrix[1].xyz;
+    vShadowZ = uShadowMatrix[2].xyz;
     gl_Position = uViewProj * world;
 }
 )";
@@ -75,14 +110,14 @@ precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec4 vColor;
 flat in vec4 vEmissiveLit;
-
-uniform vec3 uLightToward;       // unit vector toward the light
-uniform vec3 uLightColor;        // colour times intensity
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uFogColor;
-uniform vec2 uFog;               // start, 1 / (end - start); 0 turns fog off
-uniform vec3 uCameraPosition;
+flat in vec4 vLight;
+flat in vec4 vLightColor;
+flat in vec4 vAmbientSky;
+flat in vec4 vAmbientGround;
+flat in vec3 vCamera;
+#ifdef PIPDASH_FOG
+flat in vec3 vFogColor;
+#endif
 
 out vec4 fragColor;
 
@@ -90,15 +125,15 @@ out vec4 fragColor;
 // both sides of a branch, so a switched-off shadow must not be in the code at all.
 #ifdef PIPDASH_SHADOWS
 in vec3 vShadow;
-uniform mat4 uShadowMatrix;      // world to shadow-map texture space
-uniform float uShadowNormalOffset;
+flat in vec3 vShadowX;
+flat in vec3 vShadowY;
+flat in vec3 vShadowZ;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowStrength;
 
 float Shadow(vec3 n, float lambert) {
     // Pushing the lookup point off the surface, more at grazing light, keeps
     // flat faces from shadowing themselves.
-    vec3 p = vShadow + mat3(uShadowMatrix) * (n * (uShadowNormalOffset * (2.0 - lambert)));
+    vec3 p = vShadow + mat3(vShadowX, vShadowY, vShadowZ) * (n * (vLightColor.w * (2.0 - lambert)));
     // Outside the shadow box: lit. Near its rim the shadow fades out instead of ending in a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float rim = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
@@ -112,20 +147,21 @@ float Shadow(vec3 n, float lambert) {
 
 void main() {
     vec3 albedo = vColor.rgb;
+    vec3 camera = vCamera;
     vec3 color;
     if (vEmissiveLit.a > 0.5) {
         // The face's own normal, from how the surface moves across the screen:
         // exact for flat faces, and the meshes need no normals at all. Only
         // faces toward the camera are drawn, so it is turned to face the camera.
         vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-        if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
-        float lambert = max(dot(n, uLightToward), 0.0);
+        if (dot(n, camera - vWorld) < 0.0) n = -n;
+        float lambert = max(dot(n, vLight.xyz), 0.0);
         float diffuse = lambert;
 #ifdef PIPDASH_SHADOWS
-        diffuse *= mix(1.0, Shadow(n, lambert), uShadowStrength);
+        diffuse *= mix(1.0, Shadow(n, lambert), vLight.w);
 #endif
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        color = albedo * (ambient + uLightColor * diffuse);
+        vec3 ambient = mix(vAmbientGround.rgb, vAmbientSky.rgb, n.y * 0.5 + 0.5);
+        color = albedo * (ambient + vLightColor.rgb * diffuse);
     } else {
         color = albedo;
     }
@@ -133,8 +169,8 @@ void main() {
     // Built with and without PIPDASH_FOG: items wholly nearer than the fog's
     // start would only mix in nothing, so they take the build without it.
 #ifdef PIPDASH_FOG
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
-    color = mix(color, uFogColor, fog);
+    float fog = clamp((distance(vWorld, camera) - vAmbientSky.w) * vAmbientGround.w, 0.0, 1.0);
+    color = mix(color, vFogColor, fog);
 #endif
     fragColor = vec4(Vignette(color), vColor.a);
 }
@@ -158,8 +194,15 @@ void main() {}
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPosition;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
 out vec3 vRay;
+// Flat, not read as uniforms by the fragments: see the scene's vertex shader.
+flat out vec3 vSkyTop;
+flat out vec3 vSkyHorizon;
 void main() {
+    vSkyTop = uSkyTop;
+    vSkyHorizon = uSkyHorizon;
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
     vRay = far.xyz / far.w - uCameraPosition;
@@ -170,14 +213,14 @@ void main() {
 const char* const kSkyFragment = R"(
 precision highp float;
 in vec3 vRay;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
+flat in vec3 vSkyTop;
+flat in vec3 vSkyHorizon;
 out vec4 fragColor;
 void main() {
     float up = normalize(vRay).y;
     // Starting just below the horizon with zero slope leaves no visible crease
     // where the sky meets the ground line.
-    vec3 sky = mix(uSkyHorizon, uSkyTop, smoothstep(-0.05, 0.5, up));
+    vec3 sky = mix(vSkyHorizon, vSkyTop, smoothstep(-0.05, 0.5, up));
     // A little noise stops the gradient from banding on 8-bit screens. An
     // interleaved gradient (two fract()s of a dot product) rather than a hash
     // through sin(): a software rasteriser computes sin() as a long polynomial

@@ -6,12 +6,14 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/image_io.h"
 #include "engine/render/mesh_gen.h"
+#include "engine/render/scene_scale.h"
 #include "engine/render/shaders.h"
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace eng::testing {
@@ -271,6 +273,105 @@ TEST_F(SceneTest, ResizedFramebufferKeepsTheAspect) {
     EXPECT_NEAR(wideW, wideH, 2);
     // The vertical field of view is kept, so the ball shrinks with the window's height.
     EXPECT_NEAR(float(wideH) / float(tallH), 540.0f / 960.0f, 0.02f);
+}
+
+// A framebuffer of its own size, bound while it lives: the renderer draws
+// into whatever is bound, as it does into a window's back buffer.
+class BoundFramebuffer {
+public:
+    explicit BoundFramebuffer(glm::ivec2 size) {
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glGenRenderbuffers(2, buffers_);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers_[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers_[0]);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers_[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers_[1]);
+        complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    ~BoundFramebuffer() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo_);
+        glDeleteRenderbuffers(2, buffers_);
+    }
+    bool Complete() const { return complete_; }
+    GLuint Id() const { return fbo_; }
+
+private:
+    GLuint fbo_ = 0, buffers_[2] = {0, 0};
+    bool complete_ = false;
+};
+
+TEST_F(SceneTest, ALargeWindowsSceneIsDrawnSmallerItsInterfaceAtFullSize) {
+    // The scene of the fixture in a 1080 x 1920 framebuffer: drawn with every
+    // pixel shaded, and with the scene at three quarters of the size,
+    // stretched, without and with a white bar of the interface across it.
+    const glm::ivec2 big{1080, 1920};
+    BoundFramebuffer target(big);
+    ASSERT_TRUE(target.Complete());
+    UiQuad bar; // rows 1498-1500 and columns 140-939 whole
+    bar.center = {540, 1499.5f};
+    bar.size = {800, 3};
+    auto drawWith = [&](int64_t maxPixels, bool withBar, std::vector<uint8_t>& out) {
+        GlesOptions options;
+        options.sceneMaxPixels = maxPixels;
+        auto renderer = Renderer::CreateGles(options);
+        ASSERT_TRUE(renderer->Ok()) << renderer->Error();
+        FrameData f = frame_;
+        f.items[0].mesh = renderer->CreateMesh(MakePlane({60, 60}));
+        f.items[1].mesh = renderer->CreateMesh(MakeBox({1.5f, 1.5f, 1.5f}));
+        f.items[2].mesh = renderer->CreateMesh(MakeSphere(2, 0.6f));
+        if (withBar) f.ui = {bar};
+        ASSERT_TRUE(renderer->Render(f, big)) << renderer->Error();
+        EXPECT_EQ(renderer->Stats().sceneSize, SceneSizeFor(big, maxPixels));
+        GLint bound = -1;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_EQ(GLuint(bound), target.Id()) << "the caller's framebuffer is bound again for what follows";
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer->ReadPixels(out, w, h));
+        ASSERT_EQ(glm::ivec2(w, h), big);
+    };
+    std::vector<uint8_t> full, scaled, scaledBar;
+    drawWith(0, false, full);
+    drawWith(kDefaultScenePixels, false, scaled);
+    drawWith(kDefaultScenePixels, true, scaledBar);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(SceneSizeFor(big, kDefaultScenePixels), glm::ivec2(810, 1440));
+    KeepShot(full, big.x, big.y, "large_full");
+    KeepShot(scaledBar, big.x, big.y, "large_scaled");
+
+    auto px = [&](const std::vector<uint8_t>& p, int x, int y) {
+        const uint8_t* c = &p[(size_t(big.y - 1 - y) * size_t(big.x) + size_t(x)) * 4];
+        return glm::ivec3(c[0], c[1], c[2]);
+    };
+    // The interface goes over the stretched scene at the window's own
+    // pixels: the bar's rows are white to its edges, and the pixels beside
+    // them are the scene's, untouched.
+    for (int x = 130; x < 950; ++x) {
+        for (int y = 1496; y <= 1502; ++y) {
+            const bool inBar = x >= 140 && x < 940 && y >= 1498 && y <= 1500;
+            ASSERT_EQ(px(scaledBar, x, y), inBar ? glm::ivec3(255) : px(scaled, x, y)) << x << ", " << y;
+        }
+    }
+    // The scene reads the same: every region of 24 x 24 pixels within a few
+    // levels of its colour drawn at full size (edges soften, nothing moves).
+    int worst = 0;
+    for (int y0 = 0; y0 + 24 <= big.y; y0 += 24) {
+        for (int x0 = 0; x0 + 24 <= big.x; x0 += 24) {
+            glm::ivec3 a(0), b(0);
+            for (int y = y0; y < y0 + 24; ++y)
+                for (int x = x0; x < x0 + 24; ++x) {
+                    a += px(full, x, y);
+                    b += px(scaled, x, y);
+                }
+            const glm::ivec3 d = glm::abs(a - b) / (24 * 24);
+            worst = std::max({worst, d.r, d.g, d.b});
+        }
+    }
+    EXPECT_LE(worst, 12) << "the largest difference of a region's mean, in levels of 255";
+    EXPECT_NE(scaled, full) << "the scene was drawn smaller: its edges differ somewhere";
 }
 
 TEST_F(SceneTest, MaterialsAndFogColourWhatTheyCover) {
