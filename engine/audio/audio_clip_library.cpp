@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip_library.h"
 
+#include <system_error>
+
 #include "engine/core/log.h"
 
 namespace eng {
@@ -9,12 +11,24 @@ AudioClipLibrary::~AudioClipLibrary() {
 }
 
 void AudioClipLibrary::DecodeAhead(std::vector<std::string> paths) {
+#ifdef __EMSCRIPTEN__
+    // The page has no threads of ours: each sound is decoded where it is asked for.
+    (void)paths;
+    return;
+#else
     if (!backend_.DecodesAhead() || thread_.joinable() || !clips_.empty() || paths.empty()) return;
     {
         std::lock_guard lock(mutex_);
         through_ = false;
     }
-    thread_ = std::thread([this, paths = std::move(paths)] { DecodeAll(paths); });
+    try {
+        thread_ = std::thread([this, paths = std::move(paths)] { DecodeAll(paths); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the sounds are decoded where they are asked for, as without one.
+        std::lock_guard lock(mutex_);
+        through_ = true;
+    }
+#endif
 }
 
 void AudioClipLibrary::DecodeAll(const std::vector<std::string>& paths) {
