@@ -219,13 +219,36 @@ bool TweenManager::OutOfReach(const Tween& t) const {
     const Object* o = t.target.Get();
     if (!o) return false;
     if (unseen_) return true;
-    // Where the target stands, from its parent's placement: the target's own
-    // is remade after every turn the tween gives it, its parent's is not.
-    const Transform& tr = o->transform();
-    const glm::vec3 at = tr.parent() ? glm::vec3(tr.parent()->localToWorld() * glm::vec4(tr.localPosition(), 1.0f))
-                                     : tr.localPosition();
-    const glm::vec3 d = at - reachPoint_;
+    const glm::vec3 d = StandsAt(*o) - reachPoint_;
     return glm::dot(d, d) > reachRadiusSquared_ || glm::dot(d, reachForward_) < -reachBehind_;
+}
+
+glm::vec3 TweenManager::StandsAt(const Object& target) {
+    // The target's own placement is remade after every turn the tween gives
+    // it, its parent's is not.
+    const Transform& tr = target.transform();
+    return tr.parent() ? glm::vec3(tr.parent()->localToWorld() * glm::vec4(tr.localPosition(), 1.0f)) : tr.localPosition();
+}
+
+void TweenManager::ShowCosmeticInSight(const std::array<glm::vec4, 6>& planes, float margin, const glm::vec3& eye,
+                                       float reach) {
+    if (!unseen_) return;
+    const float reachSquared = reach * reach;
+    auto show = [&](Tween& t) {
+        if (!t.resting_ || t.finished_ || !t.started_) return;
+        const Object* o = t.target.Get();
+        if (!o) return;
+        const glm::vec3 at = StandsAt(*o);
+        const glm::vec3 d = at - eye;
+        if (glm::dot(d, d) > reachSquared) return;
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), at) + p.w < -margin) return;
+        // One a handle asked for was caught up then, and misses no tick before it is back on the walk.
+        if (t.parked_ && !t.unparkPending_) CatchUp(t);
+        t.Apply(Evaluate(t.ease, LoopProgress(t)));
+    };
+    for (auto& t : parked_) show(*t);
+    for (auto& t : tweens_) show(*t);
 }
 
 float TweenManager::LoopProgress(const Tween& t) {

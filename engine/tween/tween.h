@@ -2,12 +2,14 @@
 // Tweens: a value moved from its start to an end over a duration with an ease.
 // The start value is read when the tween starts (after its delay). A tween tied
 // to a target object ends quietly (no callbacks) once that object is gone.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/handle.h"
 #include "engine/tween/ease.h"
@@ -126,9 +128,20 @@ public:
     // reach is set.
     void SetCosmeticUnseen();
     void ClearCosmeticReach();
+    // A look at the world while nothing is drawn (a player's eye on a
+    // headless run): the cosmetic motion in sight is brought to where a
+    // drawn frame would show it, and rests again. In sight: inside all six
+    // planes (inside where dot(plane, point) >= 0, unit normals) by at least
+    // -margin, and within reach of eye. Parked tweens stay parked; their
+    // clocks are caught up as for a handle, so they come out the same to the
+    // bit as had they run all along. Nothing to do while a reach is set
+    // (what it takes in already moves).
+    void ShowCosmeticInSight(const std::array<glm::vec4, 6>& planes, float margin, const glm::vec3& eye, float reach);
 
 private:
     bool OutOfReach(const Tween& t) const;
+    // Where a tween's target stands, from its parent's placement.
+    static glm::vec3 StandsAt(const Object& target);
     bool Parks(const Tween& t) const;
     // Advances a parked tween's clock through the ticks it missed, one frame
     // time at a time as StepOne would have, so its angle comes out the same

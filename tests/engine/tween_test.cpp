@@ -1,3 +1,8 @@
+#include <array>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
@@ -223,4 +228,69 @@ TEST(Tween, CosmeticMotionParkedWhileUnseenComesBackToTheBit) {
     w.tweens.KillTarget(*stepped);
     EXPECT_FALSE(b.IsActive());
     EXPECT_EQ(w.tweens.Count(), 2u);
+}
+
+// A look while nothing is drawn (the headless player's eye) shows the
+// resting motion within its reach where a drawn frame would, parked or not,
+// and leaves it resting: the frames after it do not touch it, and its clock
+// comes out as a spin's that never rested.
+TEST(Tween, ALookWhileNothingIsDrawnShowsMotionInReachAndLetsItRest) {
+    World w;
+    w.tweens.SetCosmeticUnseen();
+    auto spin = [](Object& o, int loops) {
+        return TweenLocalRotate(o, {0, 360, 0}, 0.9f, RotateMode::LocalAxisAdd).SetEase(Ease::InOutSine).SetLoops(loops);
+    };
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        int loops;      // -1 parks off the walk; a finite spin rests on it
+        bool shown;
+    } cases[] = {{"parked, ahead", {0, 0, 20}, -1, true},
+                 {"on the walk, ahead", {3, 0, 20}, 40, true},
+                 {"aside, within the margin", {13, 0, 20}, -1, true},
+                 {"aside, beyond the margin", {16, 0, 20}, -1, false},
+                 {"beyond reach", {0, 0, 80}, -1, false},
+                 {"behind the eye", {0, 0, -8}, -1, false}};
+    std::vector<Object*> seen, twins;
+    for (const Case& c : cases) {
+        Object* o = w.CreateObject(c.name);
+        Object* twin = w.CreateObject(std::string(c.name) + " twin");
+        o->transform().SetLocalPosition(c.at);
+        spin(*o, c.loops).SetCosmetic();
+        spin(*twin, c.loops);
+        seen.push_back(o);
+        twins.push_back(twin);
+    }
+    const glm::quat start = seen[0]->transform().localRotation();
+    for (int i = 0; i < 37; ++i) RunFrame(w, i % 3 ? 1 / 60.f : 1 / 50.f);
+    for (Object* o : seen) ASSERT_EQ(o->transform().localRotation(), start) << o->name() << ": rests unlooked";
+
+    // A box of sight along +Z from the eye: 10 each side, 50 deep; props reach 4 past it.
+    const glm::vec3 eye{0, 0, 0};
+    const std::array<glm::vec4, 6> planes{glm::vec4(1, 0, 0, 10), glm::vec4(-1, 0, 0, 10), glm::vec4(0, 1, 0, 10),
+                                          glm::vec4(0, -1, 0, 10), glm::vec4(0, 0, 1, 0),   glm::vec4(0, 0, -1, 50)};
+    auto look = [&] { w.tweens.ShowCosmeticInSight(planes, 4.0f, eye, 60.0f); };
+    look();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const bool same = seen[i]->transform().localRotation() == twins[i]->transform().localRotation();
+        EXPECT_EQ(same, cases[i].shown) << cases[i].name;
+        if (!cases[i].shown) {
+            EXPECT_EQ(seen[i]->transform().localRotation(), start) << cases[i].name;
+        }
+    }
+
+    // Between looks nothing is touched; the next look finds each clock where
+    // it would be, and so does the end of resting.
+    const glm::quat lookedAt = seen[0]->transform().localRotation();
+    const uint64_t stamp = seen[0]->transform().changeStamp();
+    RunFrames(w, 11, 1 / 60.f);
+    EXPECT_EQ(seen[0]->transform().localRotation(), lookedAt);
+    EXPECT_EQ(seen[0]->transform().changeStamp(), stamp);
+    look();
+    EXPECT_EQ(seen[0]->transform().localRotation(), twins[0]->transform().localRotation());
+    EXPECT_EQ(seen[1]->transform().localRotation(), twins[1]->transform().localRotation());
+    RunFrames(w, 13, 1 / 45.f);
+    w.tweens.ClearCosmeticReach();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(seen[i]->transform().localRotation(), twins[i]->transform().localRotation()) << cases[i].name;
 }
