@@ -578,7 +578,8 @@ void See(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawab
             fogEnd = envs.front()->fogEnd;
         }
         const CosmeticReach r = CosmeticReachOf(out.camera, fogStart, fogEnd);
-        world.tweens.ShowCosmeticInSight(FrustumPlanes(out.viewProjection), kPropReach, r.point, r.radius);
+        const float reach = out.motionReach > 0.0f ? std::min(out.motionReach, r.radius) : r.radius;
+        world.tweens.ShowCosmeticInSight(FrustumPlanes(out.viewProjection), kPropReach, r.point, reach);
     }
     seeObjects(world, out, onlyThingTag);
     SeeWidgets(world, drawableSize.x > 0 && drawableSize.y > 0 ? drawableSize : windowSize, out);
