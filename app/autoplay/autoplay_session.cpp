@@ -21,9 +21,6 @@ AutoplaySession::AutoplaySession(eng::World& world, eng::ScriptedInputBackend& i
     if (options.checkScreen) report_.screenChecks = checks_.counts();
     // Only the screen checks ask whether a text fits its box.
     view_.measureTexts = options.checkScreen;
-    // The bot judges the track a few tens of metres on (the screen checks
-    // read texts and the runner, neither of which turns as look-only motion).
-    if (options.autoplay) view_.motionReach = kMotionReachMetres;
     // The first load happened before the session: the watch takes it up now.
     watch_.AfterFrame(world_);
 }

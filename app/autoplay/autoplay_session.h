@@ -34,10 +34,6 @@ public:
     // The bot loses a level to the camera when the runner has been out of
     // its view this long when the level is lost.
     static constexpr float kUnseenSeconds = 0.5f;
-    // How far from the camera the bot's eye takes in look-only motion: the
-    // plan's window (SightPlanner: 30 slices of 0.6 m and 4 m on) ahead of a
-    // runner the camera follows from a few metres behind, with room to spare.
-    static constexpr float kMotionReachMetres = 40.0f;
 
     // input: where the bot's events go (unused without autoplay).
     AutoplaySession(eng::World& world, eng::ScriptedInputBackend& input, const Options& options);

@@ -3,9 +3,8 @@
 // the fog's end, past the far plane or behind the camera is drawn. The far
 // plane's corners lie about a fifth farther than its centre, and a prop
 // reaches a few metres around its origin. The screen's reader (a look at
-// the world that draws nothing) takes what lies within a prop's reach of
-// the frustum inside the same distance: all of the drawn frame's motion it
-// can see.
+// the world that draws nothing) takes the cues within a prop's reach of the
+// frustum inside the same distance: all of the drawn frame's cues it can see.
 #include <algorithm>
 
 #include <glm/vec3.hpp>

@@ -566,11 +566,12 @@ void See(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawab
         return;
     }
     out.viewProjection = ViewProjection(out.camera, float(windowSize.x) / float(windowSize.y));
-    // A look at the whole frame sees look-only motion (a coin's spin, a
-    // cube line turning) where a frame drawn from this camera would show
-    // it, though nothing is drawn: what stands within a prop's reach of the
-    // frustum, as far as the drawn frame's reach. A view of one thing alone
-    // follows the runner, which has none.
+    // A look at the whole frame sees the look-only motion that tells the
+    // player something (the cube line that spins) where a frame drawn from
+    // this camera would show it, though nothing is drawn: what stands within
+    // a prop's reach of the frustum, no farther than a drawn frame's reach.
+    // Ornament (a coin's spin, a sway) is seen where it was left. A view of
+    // one thing alone follows the runner, which has neither.
     if (onlyThingTag.empty()) {
         float fogStart = 0.0f, fogEnd = 0.0f;
         if (const auto& envs = RenderLists::Of(world).environments.Items(); !envs.empty()) {
@@ -578,8 +579,7 @@ void See(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawab
             fogEnd = envs.front()->fogEnd;
         }
         const CosmeticReach r = CosmeticReachOf(out.camera, fogStart, fogEnd);
-        const float reach = out.motionReach > 0.0f ? std::min(out.motionReach, r.radius) : r.radius;
-        world.tweens.ShowCosmeticInSight(FrustumPlanes(out.viewProjection), kPropReach, r.point, reach);
+        world.tweens.ShowCuesInSight(FrustumPlanes(out.viewProjection), kPropReach, r.point, r.radius);
     }
     seeObjects(world, out, onlyThingTag);
     SeeWidgets(world, drawableSize.x > 0 && drawableSize.y > 0 ? drawableSize : windowSize, out);

@@ -139,11 +139,6 @@ struct ScreenView {
     // Whether SeeScreen measures each text against its box (fits, textSize,
     // boxSize); a reader that never asks whether a text fits spares it.
     bool measureTexts = true;
-    // How far from the camera a look takes in look-only motion (a coin's
-    // spin, a prop's sway) where a drawn frame would show it; farther off it
-    // is seen as it was left. 0: as far as a drawn frame shows any. A reader
-    // that judges only the near track spares the turns of what it never reads.
-    float motionReach = 0.0f;
 
     // Window pixel and depth ahead of the camera of a world point; depth <= 0
     // for a point behind the camera.

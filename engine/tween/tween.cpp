@@ -28,6 +28,7 @@ TweenHandle& TweenHandle::SetTarget(const Object& o) {
     return *this;
 }
 TweenHandle& TweenHandle::SetCosmetic(bool c) { if (auto* t = Get()) t->cosmetic = c; return *this; }
+TweenHandle& TweenHandle::SetCue(bool c) { if (auto* t = Get()) t->cue = c; return *this; }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) { if (auto* t = Get()) t->onComplete = std::move(fn); return *this; }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) { if (auto* t = Get()) t->onUpdate = std::move(fn); return *this; }
 void TweenHandle::Kill(bool complete) { if (manager_) manager_->Kill(id_, complete); }
@@ -219,26 +220,35 @@ bool TweenManager::OutOfReach(const Tween& t) const {
     const Object* o = t.target.Get();
     if (!o) return false;
     if (unseen_) return true;
-    const glm::vec3 d = StandsAt(*o) - reachPoint_;
+    const glm::vec3 d = StandsAt(t, *o) - reachPoint_;
     return glm::dot(d, d) > reachRadiusSquared_ || glm::dot(d, reachForward_) < -reachBehind_;
 }
 
-glm::vec3 TweenManager::StandsAt(const Object& target) {
+glm::vec3 TweenManager::StandsAt(const Tween& t, const Object& target) {
     // The target's own placement is remade after every turn the tween gives
-    // it, its parent's is not.
+    // it, its parent's is not: most targets stand still under a parent that
+    // does, and their place is worked out once.
     const Transform& tr = target.transform();
-    return tr.parent() ? glm::vec3(tr.parent()->localToWorld() * glm::vec4(tr.localPosition(), 1.0f)) : tr.localPosition();
+    const Transform* parent = tr.parent();
+    if (!parent) return tr.localPosition();
+    if (t.standsParent_ != parent || t.standsStamp_ != parent->changeStamp() || t.standsLocal_ != tr.localPosition()) {
+        t.standsParent_ = parent;
+        t.standsStamp_ = parent->changeStamp();
+        t.standsLocal_ = tr.localPosition();
+        t.standsAt_ = glm::vec3(parent->localToWorld() * glm::vec4(tr.localPosition(), 1.0f));
+    }
+    return t.standsAt_;
 }
 
-void TweenManager::ShowCosmeticInSight(const std::array<glm::vec4, 6>& planes, float margin, const glm::vec3& eye,
-                                       float reach) {
+void TweenManager::ShowCuesInSight(const std::array<glm::vec4, 6>& planes, float margin, const glm::vec3& eye,
+                                   float reach) {
     if (!unseen_) return;
     const float reachSquared = reach * reach;
     auto show = [&](Tween& t) {
-        if (!t.resting_ || t.finished_ || !t.started_) return;
+        if (!t.cue || !t.resting_ || t.finished_ || !t.started_) return;
         const Object* o = t.target.Get();
         if (!o) return;
-        const glm::vec3 at = StandsAt(*o);
+        const glm::vec3 at = StandsAt(t, *o);
         const glm::vec3 d = at - eye;
         if (glm::dot(d, d) > reachSquared) return;
         for (const glm::vec4& p : planes)

@@ -231,32 +231,39 @@ TEST(Tween, CosmeticMotionParkedWhileUnseenComesBackToTheBit) {
 }
 
 // A look while nothing is drawn (the headless player's eye) shows the
-// resting motion within its reach where a drawn frame would, parked or not,
-// and leaves it resting: the frames after it do not touch it, and its clock
-// comes out as a spin's that never rested.
-TEST(Tween, ALookWhileNothingIsDrawnShowsMotionInReachAndLetsItRest) {
+// resting cues within its sight where a drawn frame would, parked or not,
+// and leaves them resting: the frames after it do not touch them, and their
+// clocks come out as a spin's that never rested. Ornament stays put.
+TEST(Tween, ALookWhileNothingIsDrawnShowsCuesInSightAndLetsThemRest) {
     World w;
     w.tweens.SetCosmeticUnseen();
     auto spin = [](Object& o, int loops) {
         return TweenLocalRotate(o, {0, 360, 0}, 0.9f, RotateMode::LocalAxisAdd).SetEase(Ease::InOutSine).SetLoops(loops);
     };
+    // The holder of one cue stands far off at first and is carried into sight later.
+    Object* holder = w.CreateObject("holder");
+    holder->transform().SetLocalPosition({0, 0, 200});
     struct Case {
         const char* name;
         glm::vec3 at;
         int loops;      // -1 parks off the walk; a finite spin rests on it
+        bool cue;
         bool shown;
-    } cases[] = {{"parked, ahead", {0, 0, 20}, -1, true},
-                 {"on the walk, ahead", {3, 0, 20}, 40, true},
-                 {"aside, within the margin", {13, 0, 20}, -1, true},
-                 {"aside, beyond the margin", {16, 0, 20}, -1, false},
-                 {"beyond reach", {0, 0, 80}, -1, false},
-                 {"behind the eye", {0, 0, -8}, -1, false}};
+        bool held = false;
+    } cases[] = {{"parked, ahead", {0, 0, 20}, -1, true, true},
+                 {"on the walk, ahead", {3, 0, 20}, 40, true, true},
+                 {"aside, within the margin", {13, 0, 20}, -1, true, true},
+                 {"aside, beyond the margin", {16, 0, 20}, -1, true, false},
+                 {"beyond reach", {0, 0, 80}, -1, true, false},
+                 {"behind the eye", {0, 0, -8}, -1, true, false},
+                 {"ornament, ahead", {-3, 0, 20}, -1, false, false},
+                 {"held far off", {1, 0, 0}, -1, true, false, true}};
     std::vector<Object*> seen, twins;
     for (const Case& c : cases) {
-        Object* o = w.CreateObject(c.name);
+        Object* o = w.CreateObject(c.name, c.held ? holder : nullptr);
         Object* twin = w.CreateObject(std::string(c.name) + " twin");
         o->transform().SetLocalPosition(c.at);
-        spin(*o, c.loops).SetCosmetic();
+        spin(*o, c.loops).SetCosmetic().SetCue(c.cue);
         spin(*twin, c.loops);
         seen.push_back(o);
         twins.push_back(twin);
@@ -269,7 +276,7 @@ TEST(Tween, ALookWhileNothingIsDrawnShowsMotionInReachAndLetsItRest) {
     const glm::vec3 eye{0, 0, 0};
     const std::array<glm::vec4, 6> planes{glm::vec4(1, 0, 0, 10), glm::vec4(-1, 0, 0, 10), glm::vec4(0, 1, 0, 10),
                                           glm::vec4(0, -1, 0, 10), glm::vec4(0, 0, 1, 0),   glm::vec4(0, 0, -1, 50)};
-    auto look = [&] { w.tweens.ShowCosmeticInSight(planes, 4.0f, eye, 60.0f); };
+    auto look = [&] { w.tweens.ShowCuesInSight(planes, 4.0f, eye, 60.0f); };
     look();
     for (size_t i = 0; i < std::size(cases); ++i) {
         const bool same = seen[i]->transform().localRotation() == twins[i]->transform().localRotation();
@@ -280,15 +287,17 @@ TEST(Tween, ALookWhileNothingIsDrawnShowsMotionInReachAndLetsItRest) {
     }
 
     // Between looks nothing is touched; the next look finds each clock where
-    // it would be, and so does the end of resting.
+    // it would be, the held cue too once its holder brings it into sight,
+    // and so does the end of resting.
     const glm::quat lookedAt = seen[0]->transform().localRotation();
     const uint64_t stamp = seen[0]->transform().changeStamp();
     RunFrames(w, 11, 1 / 60.f);
     EXPECT_EQ(seen[0]->transform().localRotation(), lookedAt);
     EXPECT_EQ(seen[0]->transform().changeStamp(), stamp);
+    holder->transform().SetLocalPosition({0, 0, 30});
     look();
-    EXPECT_EQ(seen[0]->transform().localRotation(), twins[0]->transform().localRotation());
-    EXPECT_EQ(seen[1]->transform().localRotation(), twins[1]->transform().localRotation());
+    for (size_t i : {size_t{0}, size_t{1}, std::size(cases) - 1})
+        EXPECT_EQ(seen[i]->transform().localRotation(), twins[i]->transform().localRotation()) << cases[i].name;
     RunFrames(w, 13, 1 / 45.f);
     w.tweens.ClearCosmeticReach();
     for (size_t i = 0; i < std::size(cases); ++i)

@@ -244,33 +244,36 @@ TEST_F(ScreenViewTest, AKeptViewShowsWhatAWholeOneShowsAsTheCameraTurnsAndStillB
     EXPECT_EQ(Seen(kept, "Ring0"), nullptr);
 }
 
-TEST_F(ScreenViewTest, ALookWhileNothingIsDrawnSeesLookOnlyMotionAsADrawnFrameShowsIt) {
+TEST_F(ScreenViewTest, ALookWhileNothingIsDrawnSeesCuesAsADrawnFrameShowsThem) {
     // A headless run: cosmetic spins rest, as nothing draws them.
     world_.tweens.SetCosmeticUnseen();
     auto spin = [](Object& o) {
         return TweenLocalRotate(o, {0, 360, 0}, 1.3f, RotateMode::LocalAxisAdd).SetEase(Ease::Linear).SetLoops(-1);
     };
-    Object* spinning = Box("Spinning", {0, 0, 10});
+    Object* cue = Box("Cue", {0, 0, 10});
     Object* twin = Box("Twin", {2, 0, 10});
+    Object* ornament = Box("Ornament", {-2, 0, 10});
     Object* behind = Box("Behind", {0, 0, -30});
-    spin(*spinning).SetCosmetic();
+    spin(*cue).SetCosmetic().SetCue();
     spin(*twin);
-    spin(*behind).SetCosmetic();
-    const glm::quat start = spinning->transform().localRotation();
+    spin(*ornament).SetCosmetic();
+    spin(*behind).SetCosmetic().SetCue();
+    const glm::quat start = cue->transform().localRotation();
     RunFrames(world_, 23, 1 / 60.f);
-    ASSERT_EQ(spinning->transform().localRotation(), start);
+    ASSERT_EQ(cue->transform().localRotation(), start);
 
     const ScreenView v = See();
-    const SeenObject* a = Seen(v, "Spinning");
+    const SeenObject* a = Seen(v, "Cue");
     const SeenObject* b = Seen(v, "Twin");
     ASSERT_TRUE(a && b);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(a->halfAxes[i], b->halfAxes[i]) << "axis " << i;
+    EXPECT_EQ(ornament->transform().localRotation(), start) << "ornament: seen where it was left";
     EXPECT_EQ(behind->transform().localRotation(), start) << "out of a drawn frame's reach: left resting";
     // A view of one thing alone is no look at the frame: the spin rests on.
     RunFrames(world_, 5, 1 / 60.f);
     ScreenView alone;
     SeeScreen(world_, kWindow, alone, {0, 0}, "Player");
-    EXPECT_NE(spinning->transform().localRotation(), twin->transform().localRotation());
+    EXPECT_NE(cue->transform().localRotation(), twin->transform().localRotation());
 }
 
 } // namespace
