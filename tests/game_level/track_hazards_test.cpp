@@ -1,4 +1,5 @@
 // Hazards on the track: the cube lines and the chain fall.
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -120,6 +121,18 @@ TEST(CubeTrackController, TheSpinningLineRestsUnseenAndIsWhereItBelongsWhenLooke
     eng::RunFrames(unseen.world, 50, 1 / 60.f);
     for (size_t i = 0; i < spinning.size(); ++i)
         EXPECT_EQ(spinning[i]->transform().localRotation(), resting[i]) << "not turned while nobody looks";
+
+    // The spin tells this line from the floor: a look that draws nothing
+    // (everywhere in sight here) sees each cube where the drawn one stands.
+    std::array<glm::vec4, 6> everywhere;
+    everywhere.fill(glm::vec4(0, 0, 0, 1));
+    unseen.world.tweens.ShowCuesInSight(everywhere, 0.0f, glm::vec3(0.0f), 1e6f);
+    for (size_t i = 0; i < spinning.size(); ++i) {
+        const glm::quat a = spinning[i]->transform().localRotation(), b = spinningSeen[i]->transform().localRotation();
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "looked at: " << i;
+    }
+    eng::RunFrames(seen.world, 20, 1 / 60.f);
+    eng::RunFrames(unseen.world, 20, 1 / 60.f);
 
     // Looked at again, each stands exactly where the drawn one does.
     unseen.world.tweens.ClearCosmeticReach();
