@@ -231,8 +231,12 @@ glm::vec3 TweenManager::StandsAt(const Tween& t, const Object& target) {
     const Transform& tr = target.transform();
     const Transform* parent = tr.parent();
     if (!parent) return tr.localPosition();
-    if (t.standsParent_ != parent || t.standsStamp_ != parent->changeStamp() || t.standsLocal_ != tr.localPosition()) {
+    // A parent link changed anywhere: the parent in hand may be a new one in a freed one's place.
+    const uint64_t links = Object::HierarchyStamp();
+    if (t.standsParent_ != parent || t.standsLinks_ != links || t.standsStamp_ != parent->changeStamp() ||
+        t.standsLocal_ != tr.localPosition()) {
         t.standsParent_ = parent;
+        t.standsLinks_ = links;
         t.standsStamp_ = parent->changeStamp();
         t.standsLocal_ = tr.localPosition();
         t.standsAt_ = glm::vec3(parent->localToWorld() * glm::vec4(tr.localPosition(), 1.0f));

@@ -73,8 +73,10 @@ private:
     uint64_t parkedAt_ = 0;
     // Where the target stood when last asked (TweenManager::StandsAt), and
     // what that was worked out from: its parent's transform and change stamp
-    // (stamps are never handed out twice) and its own local position.
+    // (stamps are never handed out twice), the parent links' stamp and its
+    // own local position.
     mutable const void* standsParent_ = nullptr;
+    mutable uint64_t standsLinks_ = 0;
     mutable uint64_t standsStamp_ = 0;
     mutable glm::vec3 standsLocal_{0.0f};
     mutable glm::vec3 standsAt_{0.0f};
