@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/render/cosmetic_reach.h"
 #include "engine/render/image_io.h"
 #include "engine/render/mesh_asset.h"
 #include "engine/render/mesh_renderer.h"
@@ -195,13 +196,8 @@ void RenderSystem::GatherEnvironment() {
 }
 
 void RenderSystem::ShowCosmeticMotionInReach() {
-    // Nothing beyond the fog's end, past the far plane or behind the camera
-    // is drawn. The far plane's corners lie about a fifth farther than its
-    // centre, and a prop reaches a few metres around its origin.
-    const CameraView& view = frame_.camera;
-    float reach = view.farPlane * 1.3f;
-    if (frame_.env.fogEnd > frame_.env.fogStart) reach = std::min(reach, frame_.env.fogEnd);
-    world_.tweens.SetCosmeticReach(view.position, view.rotation * glm::vec3(0.0f, 0.0f, 1.0f), reach + 10.0f, 10.0f);
+    const CosmeticReach r = CosmeticReachOf(frame_.camera, frame_.env.fogStart, frame_.env.fogEnd);
+    world_.tweens.SetCosmeticReach(r.point, r.forward, r.radius, r.behind);
 }
 
 const FrameData& RenderSystem::BuildFrame() {

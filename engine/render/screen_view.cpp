@@ -16,6 +16,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/camera_math.h"
+#include "engine/render/cosmetic_reach.h"
 #include "engine/render/render_lists.h"
 #include "engine/render/mesh_asset.h"
 #include "engine/render/mesh_renderer.h"
@@ -427,7 +428,13 @@ constexpr float kBlankLineShare = 0.35f;
 
 void SeeWidgets(World& world, glm::ivec2 drawable, ScreenView& out) {
     UiSystem* ui = UiSystem::Find(world);
-    if (!ui) return;
+    // The widgets are written over last frame's in place: their strings keep
+    // their storage, so a frame like the last allocates nothing.
+    size_t n = 0;
+    if (!ui) {
+        out.widgets.clear();
+        return;
+    }
     // The layout of the frame's picture (the render phase makes it), not a
     // fresh one: laying out again would move what the next frame moves, and
     // a run would play differently with a reader than without. Graphics gone
@@ -436,19 +443,14 @@ void SeeWidgets(World& world, glm::ivec2 drawable, ScreenView& out) {
     for (const UiDrawEntry& e : ui->drawList()) {
         const Graphic* g = e.handle.Get();
         if (!g || g->object().pendingDestroy()) continue;
-        SeenWidget w;
-        w.color = g->color.ToVec4();
-        w.color.a *= e.alpha;
-        if (w.color.a <= 0.0f) continue;
-        if (const auto* img = dynamic_cast<const Image*>(g)) {
+        glm::vec4 color = g->color.ToVec4();
+        color.a *= e.alpha;
+        if (color.a <= 0.0f) continue;
+        const Image* img = dynamic_cast<const Image*>(g);
+        const eng::Text* text = img ? nullptr : dynamic_cast<const eng::Text*>(g);
+        if (img) {
             if (img->fillMethod != FillMethod::None && img->fillAmount() <= 0.0f) continue;
-            w.fill = img->fillAmount();
-            if (img->sprite) w.sprite = img->sprite.name.empty() ? img->sprite->name : img->sprite.name;
-        } else if (const auto* text = dynamic_cast<const eng::Text*>(g)) {
-            if (text->text.empty()) continue;
-            w.isText = true;
-            w.text = text->text;
-        } else {
+        } else if (!text || text->text.empty()) {
             continue;
         }
         ScreenRect rect{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(-std::numeric_limits<float>::max())};
@@ -459,9 +461,24 @@ void SeeWidgets(World& world, glm::ivec2 drawable, ScreenView& out) {
         }
         const ScreenRect shown = Intersect(rect, frame);
         if (shown.size().x <= 0.0f || shown.size().y <= 0.0f) continue;
+        SeenWidget& w = n < out.widgets.size() ? out.widgets[n] : out.widgets.emplace_back();
+        ++n;
+        w.color = color;
+        w.isText = text != nullptr;
+        w.fill = 1.0f;
+        w.sprite.clear();
+        w.text.clear();
+        if (img) {
+            w.fill = img->fillAmount();
+            if (img->sprite) w.sprite = img->sprite.name.empty() ? img->sprite->name : img->sprite.name;
+        } else {
+            w.text = text->text;
+        }
         w.screen = rect;
         const Object& o = g->object();
         w.name = o.name();
+        w.parent.clear();
+        w.grandparent.clear();
         if (const Object* p = o.parent()) {
             w.parent = p->name();
             if (const Object* gp = p->parent()) w.grandparent = gp->name();
@@ -469,15 +486,16 @@ void SeeWidgets(World& world, glm::ivec2 drawable, ScreenView& out) {
         // Part of a button (on its object or above it), as the hit test finds them.
         const Button* button = UiSystem::ButtonAt(const_cast<Object*>(&o));
         w.tappable = button && button->IsInteractable();
-        if (w.isText && out.measureTexts) {
-            const auto* text = static_cast<const eng::Text*>(g);
+        w.fits = true;
+        w.textSize = w.boxSize = glm::vec2(0.0f);
+        if (text && out.measureTexts) {
             if (ui->TextExtent(e, drawable, w.textSize, w.boxSize)) {
                 const float line = text->fontSize * e.canvasScale * (float(drawable.y) / float(out.size.y));
                 w.fits = w.textSize.x <= w.boxSize.x + 1.0f && w.textSize.y <= w.boxSize.y + kBlankLineShare * line;
             }
         }
-        out.widgets.push_back(std::move(w));
     }
+    out.widgets.resize(n);
 }
 
 } // namespace
@@ -541,11 +559,28 @@ void See(World& world, glm::ivec2 windowSize, ScreenView& out, glm::ivec2 drawab
          SeeObjectsFn seeObjects) {
     out.size = windowSize;
     out.objects.clear();
-    out.widgets.clear();
     if (CameraBrain* brain = CameraBrain::Find(world)) out.camera = brain->CurrentView();
     else out.camera = CameraView{};
-    if (windowSize.x <= 0 || windowSize.y <= 0) return;
+    if (windowSize.x <= 0 || windowSize.y <= 0) {
+        out.widgets.clear();
+        return;
+    }
     out.viewProjection = ViewProjection(out.camera, float(windowSize.x) / float(windowSize.y));
+    // A look at the whole frame sees the look-only motion that tells the
+    // player something (the cube line that spins) where a frame drawn from
+    // this camera would show it, though nothing is drawn: what stands within
+    // a prop's reach of the frustum, no farther than a drawn frame's reach.
+    // Ornament (a coin's spin, a sway) is seen where it was left. A view of
+    // one thing alone follows the runner, which has neither.
+    if (onlyThingTag.empty()) {
+        float fogStart = 0.0f, fogEnd = 0.0f;
+        if (const auto& envs = RenderLists::Of(world).environments.Items(); !envs.empty()) {
+            fogStart = envs.front()->fogStart;
+            fogEnd = envs.front()->fogEnd;
+        }
+        const CosmeticReach r = CosmeticReachOf(out.camera, fogStart, fogEnd);
+        world.tweens.ShowCuesInSight(FrustumPlanes(out.viewProjection), kPropReach, r.point, r.radius);
+    }
     seeObjects(world, out, onlyThingTag);
     SeeWidgets(world, drawableSize.x > 0 && drawableSize.y > 0 ? drawableSize : windowSize, out);
 }

@@ -28,6 +28,7 @@ TweenHandle& TweenHandle::SetTarget(const Object& o) {
     return *this;
 }
 TweenHandle& TweenHandle::SetCosmetic(bool c) { if (auto* t = Get()) t->cosmetic = c; return *this; }
+TweenHandle& TweenHandle::SetCue(bool c) { if (auto* t = Get()) t->cue = c; return *this; }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) { if (auto* t = Get()) t->onComplete = std::move(fn); return *this; }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) { if (auto* t = Get()) t->onUpdate = std::move(fn); return *this; }
 void TweenHandle::Kill(bool complete) { if (manager_) manager_->Kill(id_, complete); }
@@ -219,13 +220,49 @@ bool TweenManager::OutOfReach(const Tween& t) const {
     const Object* o = t.target.Get();
     if (!o) return false;
     if (unseen_) return true;
-    // Where the target stands, from its parent's placement: the target's own
-    // is remade after every turn the tween gives it, its parent's is not.
-    const Transform& tr = o->transform();
-    const glm::vec3 at = tr.parent() ? glm::vec3(tr.parent()->localToWorld() * glm::vec4(tr.localPosition(), 1.0f))
-                                     : tr.localPosition();
-    const glm::vec3 d = at - reachPoint_;
+    const glm::vec3 d = StandsAt(t, *o) - reachPoint_;
     return glm::dot(d, d) > reachRadiusSquared_ || glm::dot(d, reachForward_) < -reachBehind_;
+}
+
+glm::vec3 TweenManager::StandsAt(const Tween& t, const Object& target) {
+    // The target's own placement is remade after every turn the tween gives
+    // it, its parent's is not: most targets stand still under a parent that
+    // does, and their place is worked out once.
+    const Transform& tr = target.transform();
+    const Transform* parent = tr.parent();
+    if (!parent) return tr.localPosition();
+    // A parent link changed anywhere: the parent in hand may be a new one in a freed one's place.
+    const uint64_t links = Object::HierarchyStamp();
+    if (t.standsParent_ != parent || t.standsLinks_ != links || t.standsStamp_ != parent->changeStamp() ||
+        t.standsLocal_ != tr.localPosition()) {
+        t.standsParent_ = parent;
+        t.standsLinks_ = links;
+        t.standsStamp_ = parent->changeStamp();
+        t.standsLocal_ = tr.localPosition();
+        t.standsAt_ = glm::vec3(parent->localToWorld() * glm::vec4(tr.localPosition(), 1.0f));
+    }
+    return t.standsAt_;
+}
+
+void TweenManager::ShowCuesInSight(const std::array<glm::vec4, 6>& planes, float margin, const glm::vec3& eye,
+                                   float reach) {
+    if (!unseen_) return;
+    const float reachSquared = reach * reach;
+    auto show = [&](Tween& t) {
+        if (!t.cue || !t.resting_ || t.finished_ || !t.started_) return;
+        const Object* o = t.target.Get();
+        if (!o) return;
+        const glm::vec3 at = StandsAt(t, *o);
+        const glm::vec3 d = at - eye;
+        if (glm::dot(d, d) > reachSquared) return;
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), at) + p.w < -margin) return;
+        // One a handle asked for was caught up then, and misses no tick before it is back on the walk.
+        if (t.parked_ && !t.unparkPending_) CatchUp(t);
+        t.Apply(Evaluate(t.ease, LoopProgress(t)));
+    };
+    for (auto& t : parked_) show(*t);
+    for (auto& t : tweens_) show(*t);
 }
 
 float TweenManager::LoopProgress(const Tween& t) {

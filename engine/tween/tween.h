@@ -2,12 +2,14 @@
 // Tweens: a value moved from its start to an end over a duration with an ease.
 // The start value is read when the tween starts (after its delay). A tween tied
 // to a target object ends quietly (no callbacks) once that object is gone.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/handle.h"
 #include "engine/tween/ease.h"
@@ -35,6 +37,11 @@ public:
     // Its clock runs on, so in reach again it shows what it would have shown
     // had it run all along.
     bool cosmetic = false;
+    // Cosmetic motion that tells the player something (the cube line that
+    // spins is the one that is no floor), where a coin's spin or a flower's
+    // sway is ornament: a look at the world while nothing is drawn brings a
+    // cue up to date, and leaves ornament where it last stood.
+    bool cue = false;
     Handle<Object> target;
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
@@ -64,6 +71,15 @@ private:
     bool parked_ = false;
     bool unparkPending_ = false;
     uint64_t parkedAt_ = 0;
+    // Where the target stood when last asked (TweenManager::StandsAt), and
+    // what that was worked out from: its parent's transform and change stamp
+    // (stamps are never handed out twice), the parent links' stamp and its
+    // own local position.
+    mutable const void* standsParent_ = nullptr;
+    mutable uint64_t standsLinks_ = 0;
+    mutable uint64_t standsStamp_ = 0;
+    mutable glm::vec3 standsLocal_{0.0f};
+    mutable glm::vec3 standsAt_{0.0f};
 };
 
 class TweenManager;
@@ -81,6 +97,7 @@ public:
     TweenHandle& SetRelative(bool relative = true);
     TweenHandle& SetTarget(const Object& target);
     TweenHandle& SetCosmetic(bool cosmetic = true);
+    TweenHandle& SetCue(bool cue = true);
     TweenHandle& OnComplete(std::function<void()> fn);
     TweenHandle& OnUpdate(std::function<void()> fn);
     // complete = true jumps to the end value and runs the completion callback.
@@ -126,9 +143,20 @@ public:
     // reach is set.
     void SetCosmeticUnseen();
     void ClearCosmeticReach();
+    // A look at the world while nothing is drawn (a player's eye on a
+    // headless run): the cues in sight are brought to where a drawn frame
+    // would show them, and rest again. In sight: inside all six planes
+    // (inside where dot(plane, point) >= 0, unit normals) by at least
+    // -margin, and within reach of eye. Parked tweens stay parked; their
+    // clocks are caught up as for a handle, so they come out the same to the
+    // bit as had they run all along. Nothing to do while a reach is set
+    // (what it takes in already moves).
+    void ShowCuesInSight(const std::array<glm::vec4, 6>& planes, float margin, const glm::vec3& eye, float reach);
 
 private:
     bool OutOfReach(const Tween& t) const;
+    // Where a tween's target stands, from its parent's placement.
+    static glm::vec3 StandsAt(const Tween& t, const Object& target);
     bool Parks(const Tween& t) const;
     // Advances a parked tween's clock through the ticks it missed, one frame
     // time at a time as StepOne would have, so its angle comes out the same

@@ -28,10 +28,16 @@ void CubeTrackController::RotateRandomCubesLine() {
         box->SetEnabled(false);
         // Adds a full turn per loop about the cube's own X, each loop from the
         // same start, so it spins evenly for as long as the segment lives.
+        // Its box stays off all that time (only a settling cube's comes on),
+        // so the spin is only ever seen and rests where nothing draws it. It
+        // is how a player tells this line from the floor: a look that draws
+        // nothing still sees it turn.
         eng::TweenLocalRotate(*cube, glm::vec3(360.0f, 0.0f, 0.0f), rotationDuration * 3.0f,
                               eng::RotateMode::LocalAxisAdd)
             .SetEase(eng::Ease::Linear)
-            .SetLoops(-1, eng::LoopType::Restart);
+            .SetLoops(-1, eng::LoopType::Restart)
+            .SetCosmetic()
+            .SetCue();
     }
 
     const char* settledLine = leftSpins ? "right Track Completed 90" : "left Track Completed 90";

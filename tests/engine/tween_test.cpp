@@ -1,3 +1,8 @@
+#include <array>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
@@ -223,4 +228,78 @@ TEST(Tween, CosmeticMotionParkedWhileUnseenComesBackToTheBit) {
     w.tweens.KillTarget(*stepped);
     EXPECT_FALSE(b.IsActive());
     EXPECT_EQ(w.tweens.Count(), 2u);
+}
+
+// A look while nothing is drawn (the headless player's eye) shows the
+// resting cues within its sight where a drawn frame would, parked or not,
+// and leaves them resting: the frames after it do not touch them, and their
+// clocks come out as a spin's that never rested. Ornament stays put.
+TEST(Tween, ALookWhileNothingIsDrawnShowsCuesInSightAndLetsThemRest) {
+    World w;
+    w.tweens.SetCosmeticUnseen();
+    auto spin = [](Object& o, int loops) {
+        return TweenLocalRotate(o, {0, 360, 0}, 0.9f, RotateMode::LocalAxisAdd).SetEase(Ease::InOutSine).SetLoops(loops);
+    };
+    // The holder of one cue stands far off at first and is carried into sight later.
+    Object* holder = w.CreateObject("holder");
+    holder->transform().SetLocalPosition({0, 0, 200});
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        int loops;      // -1 parks off the walk; a finite spin rests on it
+        bool cue;
+        bool shown;
+        bool held = false;
+    } cases[] = {{"parked, ahead", {0, 0, 20}, -1, true, true},
+                 {"on the walk, ahead", {3, 0, 20}, 40, true, true},
+                 {"aside, within the margin", {13, 0, 20}, -1, true, true},
+                 {"aside, beyond the margin", {16, 0, 20}, -1, true, false},
+                 {"beyond reach", {0, 0, 80}, -1, true, false},
+                 {"behind the eye", {0, 0, -8}, -1, true, false},
+                 {"ornament, ahead", {-3, 0, 20}, -1, false, false},
+                 {"held far off", {1, 0, 0}, -1, true, false, true}};
+    std::vector<Object*> seen, twins;
+    for (const Case& c : cases) {
+        Object* o = w.CreateObject(c.name, c.held ? holder : nullptr);
+        Object* twin = w.CreateObject(std::string(c.name) + " twin");
+        o->transform().SetLocalPosition(c.at);
+        spin(*o, c.loops).SetCosmetic().SetCue(c.cue);
+        spin(*twin, c.loops);
+        seen.push_back(o);
+        twins.push_back(twin);
+    }
+    const glm::quat start = seen[0]->transform().localRotation();
+    for (int i = 0; i < 37; ++i) RunFrame(w, i % 3 ? 1 / 60.f : 1 / 50.f);
+    for (Object* o : seen) ASSERT_EQ(o->transform().localRotation(), start) << o->name() << ": rests unlooked";
+
+    // A box of sight along +Z from the eye: 10 each side, 50 deep; props reach 4 past it.
+    const glm::vec3 eye{0, 0, 0};
+    const std::array<glm::vec4, 6> planes{glm::vec4(1, 0, 0, 10), glm::vec4(-1, 0, 0, 10), glm::vec4(0, 1, 0, 10),
+                                          glm::vec4(0, -1, 0, 10), glm::vec4(0, 0, 1, 0),   glm::vec4(0, 0, -1, 50)};
+    auto look = [&] { w.tweens.ShowCuesInSight(planes, 4.0f, eye, 60.0f); };
+    look();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const bool same = seen[i]->transform().localRotation() == twins[i]->transform().localRotation();
+        EXPECT_EQ(same, cases[i].shown) << cases[i].name;
+        if (!cases[i].shown) {
+            EXPECT_EQ(seen[i]->transform().localRotation(), start) << cases[i].name;
+        }
+    }
+
+    // Between looks nothing is touched; the next look finds each clock where
+    // it would be, the held cue too once its holder brings it into sight,
+    // and so does the end of resting.
+    const glm::quat lookedAt = seen[0]->transform().localRotation();
+    const uint64_t stamp = seen[0]->transform().changeStamp();
+    RunFrames(w, 11, 1 / 60.f);
+    EXPECT_EQ(seen[0]->transform().localRotation(), lookedAt);
+    EXPECT_EQ(seen[0]->transform().changeStamp(), stamp);
+    holder->transform().SetLocalPosition({0, 0, 30});
+    look();
+    for (size_t i : {size_t{0}, size_t{1}, std::size(cases) - 1})
+        EXPECT_EQ(seen[i]->transform().localRotation(), twins[i]->transform().localRotation()) << cases[i].name;
+    RunFrames(w, 13, 1 / 45.f);
+    w.tweens.ClearCosmeticReach();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(seen[i]->transform().localRotation(), twins[i]->transform().localRotation()) << cases[i].name;
 }

@@ -1,5 +1,7 @@
 // Hazards on the track: the cube lines and the chain fall.
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,44 @@ TEST(CubeTrackController, OneLineSettlesIntoFloorTheOtherSpinsForever) {
     }
     EXPECT_TRUE(leftSettled);
     EXPECT_TRUE(rightSettled);
+}
+
+TEST(CubeTrackController, TheSpinningLineRestsUnseenAndIsWhereItBelongsWhenLookedAt) {
+    // The same seed, one world drawn and one where nothing is (a headless run).
+    CubeScene seen(3), unseen(3);
+    unseen.world.tweens.SetCosmeticUnseen();
+    eng::RunFrames(seen.world, 40, 1 / 60.f);
+    eng::RunFrames(unseen.world, 40, 1 / 60.f);
+    const bool leftIsFloor = IsFloor(seen.left[0]);
+    ASSERT_EQ(IsFloor(unseen.left[0]), leftIsFloor) << "the settling line is no look-only motion";
+    const auto& spinning = leftIsFloor ? unseen.right : unseen.left;
+    const auto& spinningSeen = leftIsFloor ? seen.right : seen.left;
+
+    std::vector<glm::quat> resting;
+    for (auto* c : spinning) resting.push_back(c->transform().localRotation());
+    eng::RunFrames(seen.world, 50, 1 / 60.f);
+    eng::RunFrames(unseen.world, 50, 1 / 60.f);
+    for (size_t i = 0; i < spinning.size(); ++i)
+        EXPECT_EQ(spinning[i]->transform().localRotation(), resting[i]) << "not turned while nobody looks";
+
+    // The spin tells this line from the floor: a look that draws nothing
+    // (everywhere in sight here) sees each cube where the drawn one stands.
+    std::array<glm::vec4, 6> everywhere;
+    everywhere.fill(glm::vec4(0, 0, 0, 1));
+    unseen.world.tweens.ShowCuesInSight(everywhere, 0.0f, glm::vec3(0.0f), 1e6f);
+    for (size_t i = 0; i < spinning.size(); ++i) {
+        const glm::quat a = spinning[i]->transform().localRotation(), b = spinningSeen[i]->transform().localRotation();
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "looked at: " << i;
+    }
+    eng::RunFrames(seen.world, 20, 1 / 60.f);
+    eng::RunFrames(unseen.world, 20, 1 / 60.f);
+
+    // Looked at again, each stands exactly where the drawn one does.
+    unseen.world.tweens.ClearCosmeticReach();
+    for (size_t i = 0; i < spinning.size(); ++i) {
+        const glm::quat a = spinning[i]->transform().localRotation(), b = spinningSeen[i]->transform().localRotation();
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i;
+    }
 }
 
 struct FallScene {

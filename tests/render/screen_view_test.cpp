@@ -19,6 +19,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_view.h"
+#include "engine/time/frame_loop.h"
+#include "engine/tween/tween_ops.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -240,6 +242,38 @@ TEST_F(ScreenViewTest, AKeptViewShowsWhatAWholeOneShowsAsTheCameraTurnsAndStillB
     ring[0]->SetActive(false);
     same("after a box was switched off");
     EXPECT_EQ(Seen(kept, "Ring0"), nullptr);
+}
+
+TEST_F(ScreenViewTest, ALookWhileNothingIsDrawnSeesCuesAsADrawnFrameShowsThem) {
+    // A headless run: cosmetic spins rest, as nothing draws them.
+    world_.tweens.SetCosmeticUnseen();
+    auto spin = [](Object& o) {
+        return TweenLocalRotate(o, {0, 360, 0}, 1.3f, RotateMode::LocalAxisAdd).SetEase(Ease::Linear).SetLoops(-1);
+    };
+    Object* cue = Box("Cue", {0, 0, 10});
+    Object* twin = Box("Twin", {2, 0, 10});
+    Object* ornament = Box("Ornament", {-2, 0, 10});
+    Object* behind = Box("Behind", {0, 0, -30});
+    spin(*cue).SetCosmetic().SetCue();
+    spin(*twin);
+    spin(*ornament).SetCosmetic();
+    spin(*behind).SetCosmetic().SetCue();
+    const glm::quat start = cue->transform().localRotation();
+    RunFrames(world_, 23, 1 / 60.f);
+    ASSERT_EQ(cue->transform().localRotation(), start);
+
+    const ScreenView v = See();
+    const SeenObject* a = Seen(v, "Cue");
+    const SeenObject* b = Seen(v, "Twin");
+    ASSERT_TRUE(a && b);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(a->halfAxes[i], b->halfAxes[i]) << "axis " << i;
+    EXPECT_EQ(ornament->transform().localRotation(), start) << "ornament: seen where it was left";
+    EXPECT_EQ(behind->transform().localRotation(), start) << "out of a drawn frame's reach: left resting";
+    // A view of one thing alone is no look at the frame: the spin rests on.
+    RunFrames(world_, 5, 1 / 60.f);
+    ScreenView alone;
+    SeeScreen(world_, kWindow, alone, {0, 0}, "Player");
+    EXPECT_NE(cue->transform().localRotation(), twin->transform().localRotation());
 }
 
 } // namespace
