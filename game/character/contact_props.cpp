@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_ops.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -22,15 +23,25 @@ constexpr float kGateSeconds = 0.4f;
 constexpr float kPopupSeconds = 2.5f;
 constexpr float kPopupRise = 24.0f;
 
+// The popup's pieces hang in the track under no canvas, where nothing lays
+// them out, draws them or reads them back, and they go on for the rest of
+// the level, far behind the runner: look-only, so they rest wherever nothing
+// is drawn (all of a headless run) and catch up when looked at. Under a
+// canvas they would be drawn wherever the camera is, and always move.
+bool OutsideAnyCanvas(const eng::Object& o) { return o.GetComponentInParent<eng::Canvas>() == nullptr; }
+
 void RiseForever(eng::Object& o) {
     auto* rect = o.GetComponent<eng::RectTransform>();
     if (!rect) return;
     eng::TweenAnchorPos(*rect, rect->anchoredPosition + glm::vec2{0.0f, kPopupRise}, kPopupSeconds)
-        .SetLoops(-1, eng::LoopType::Restart);
+        .SetLoops(-1, eng::LoopType::Restart)
+        .SetCosmetic(OutsideAnyCanvas(o));
 }
 
 void FadeForever(eng::Graphic& g) {
-    eng::TweenFade(g, 0.0f, kPopupSeconds).SetLoops(-1, eng::LoopType::Restart);
+    eng::TweenFade(g, 0.0f, kPopupSeconds)
+        .SetLoops(-1, eng::LoopType::Restart)
+        .SetCosmetic(OutsideAnyCanvas(g.object()));
 }
 
 } // namespace

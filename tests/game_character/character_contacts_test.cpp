@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/log.h"
+#include "engine/ui/canvas.h"
 #include "game/level/bridge_color.h"
 #include "tests/game_character/character_scene.h"
 
@@ -193,6 +194,45 @@ TEST(CharacterContacts, IceTakesTheBlockAwayAndShowsItsPopupRisingAndFading) {
     s.Advance(1.3f);
     EXPECT_LT(rise0.GetComponent<eng::RectTransform>()->anchoredPosition.y, 2.0f);
     EXPECT_GT(rise0.GetComponent<eng::Text>()->color.a, 0.9f);
+}
+
+// Nothing draws a popup that hangs in the track under no canvas: while no
+// frame is drawn its rise and fade rest, and once looked at they stand where
+// they would had they run all along, to the bit. Under a canvas it is drawn
+// wherever the camera is, so it moves unseen as well.
+TEST(CharacterContacts, AnIcePopupUnderNoCanvasRestsUnseenAndCatchesUp) {
+    for (const bool underCanvas : {false, true}) {
+        SCOPED_TRACE(underCanvas ? "under a canvas" : "under no canvas");
+        CharacterScene seen, unseen;
+        unseen.world.tweens.SetCosmeticUnseen();
+        struct Piece {
+            eng::RectTransform* rect;
+            eng::Text* text;
+        };
+        auto collect = [&](CharacterScene& s) {
+            eng::Object& ice = InHolder(s, "Ice", 2);
+            eng::Object& holder = *ice.parent()->parent();
+            if (underCanvas) holder.AddComponent<eng::Canvas>();
+            eng::Object& rise0 = *holder.GetChild(2)->GetChild(0);
+            s.Enter(ice);
+            return Piece{rise0.GetComponent<eng::RectTransform>(), rise0.GetComponent<eng::Text>()};
+        };
+        const Piece a = collect(seen), b = collect(unseen);
+        const float startY = b.rect->anchoredPosition.y, startAlpha = b.text->color.a;
+        seen.Advance(3.7f);
+        unseen.Advance(3.7f);
+        ASSERT_NE(a.rect->anchoredPosition.y, startY);
+        if (underCanvas) {
+            EXPECT_EQ(b.rect->anchoredPosition.y, a.rect->anchoredPosition.y);
+            EXPECT_EQ(b.text->color.a, a.text->color.a);
+            continue;
+        }
+        EXPECT_EQ(b.rect->anchoredPosition.y, startY);
+        EXPECT_EQ(b.text->color.a, startAlpha);
+        unseen.world.tweens.ClearCosmeticReach();
+        EXPECT_EQ(b.rect->anchoredPosition.y, a.rect->anchoredPosition.y);
+        EXPECT_EQ(b.text->color.a, a.text->color.a);
+    }
 }
 
 TEST(CharacterContacts, FireTakesItsFlameAway) {
