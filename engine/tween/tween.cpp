@@ -189,6 +189,7 @@ void TweenManager::SetCosmeticReach(const glm::vec3& point, const glm::vec3& for
     unseen_ = false;
     reachPoint_ = point;
     reachForward_ = forward;
+    reachRadius_ = radius;
     reachRadiusSquared_ = radius * radius;
     reachBehind_ = behind;
     UnparkAll();
@@ -220,8 +221,19 @@ bool TweenManager::OutOfReach(const Tween& t) const {
     const Object* o = t.target.Get();
     if (!o) return false;
     if (unseen_) return true;
-    const glm::vec3 d = StandsAt(t, *o) - reachPoint_;
-    return glm::dot(d, d) > reachRadiusSquared_ || glm::dot(d, reachForward_) < -reachBehind_;
+    const Spot spot = SpotOf(t, *o);
+    const glm::vec3 d = spot.at - reachPoint_;
+    if (spot.spread <= 0.0f)
+        return glm::dot(d, d) > reachRadiusSquared_ || glm::dot(d, reachForward_) < -reachBehind_;
+    // Out of reach only where every place it can be put is.
+    const float far = reachRadius_ + spot.spread;
+    return glm::dot(d, d) > far * far || glm::dot(d, reachForward_) < -(reachBehind_ + spot.spread);
+}
+
+TweenManager::Spot TweenManager::SpotOf(const Tween& t, const Object& target) {
+    Spot spot;
+    if (t.started_ && t.Sweep(target, spot.at, spot.spread)) return spot;
+    return {StandsAt(t, target), 0.0f};
 }
 
 glm::vec3 TweenManager::StandsAt(const Tween& t, const Object& target) {
@@ -252,11 +264,17 @@ void TweenManager::ShowCuesInSight(const std::array<glm::vec4, 6>& planes, float
         if (!t.cue || !t.resting_ || t.finished_ || !t.started_) return;
         const Object* o = t.target.Get();
         if (!o) return;
-        const glm::vec3 at = StandsAt(t, *o);
-        const glm::vec3 d = at - eye;
-        if (glm::dot(d, d) > reachSquared) return;
+        // A cue that travels is judged by everywhere it can be, so one whose
+        // last shown place is out of sight but whose way runs into it is shown.
+        const Spot spot = SpotOf(t, *o);
+        const glm::vec3 d = spot.at - eye;
+        if (spot.spread <= 0.0f) {
+            if (glm::dot(d, d) > reachSquared) return;
+        } else if (const float far = reach + spot.spread; glm::dot(d, d) > far * far) {
+            return;
+        }
         for (const glm::vec4& p : planes)
-            if (glm::dot(glm::vec3(p), at) + p.w < -margin) return;
+            if (glm::dot(glm::vec3(p), spot.at) + p.w < -(margin + spot.spread)) return;
         // One a handle asked for was caught up then, and misses no tick before it is back on the walk.
         if (t.parked_ && !t.unparkPending_) CatchUp(t);
         t.Apply(Evaluate(t.ease, LoopProgress(t)));

@@ -55,6 +55,14 @@ protected:
     virtual void Apply(float progress) = 0;
     // Incremental loops: shift start and end by one loop's change.
     virtual void Increment() {}
+    // Where the target may stand while this runs, for motion that carries it
+    // farther than a prop reaches about its own place (a path): a sphere in
+    // world space holding every place it can be put. Motion that keeps it
+    // where it stands says false. Asked only once the tween has begun.
+    virtual bool Sweep(const Object& target, glm::vec3& centre, float& radius) const {
+        (void)target, (void)centre, (void)radius;
+        return false;
+    }
 
 private:
     uint32_t id_ = 0;
@@ -157,6 +165,13 @@ private:
     bool OutOfReach(const Tween& t) const;
     // Where a tween's target stands, from its parent's placement.
     static glm::vec3 StandsAt(const Tween& t, const Object& target);
+    // Where its motion can be seen: the sphere its target sweeps, or the
+    // point it stands at (spread 0).
+    struct Spot {
+        glm::vec3 at{0.0f};
+        float spread = 0.0f;
+    };
+    static Spot SpotOf(const Tween& t, const Object& target);
     bool Parks(const Tween& t) const;
     // Advances a parked tween's clock through the ticks it missed, one frame
     // time at a time as StepOne would have, so its angle comes out the same
@@ -193,6 +208,7 @@ private:
     bool hasReach_ = false;
     glm::vec3 reachPoint_{0.0f};
     glm::vec3 reachForward_{0.0f, 0.0f, 1.0f};
+    float reachRadius_ = 0.0f;
     float reachRadiusSquared_ = 0.0f;
     float reachBehind_ = 0.0f;
     bool unseen_ = false;

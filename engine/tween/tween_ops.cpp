@@ -1,5 +1,6 @@
 #include "engine/tween/tween_ops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -157,6 +158,31 @@ protected:
         lengths_.assign(samples_.size(), 0.0f);
         for (size_t i = 1; i < samples_.size(); ++i)
             lengths_[i] = lengths_[i - 1] + glm::length(samples_[i] - samples_[i - 1]);
+        // Every place Apply gives lies between two samples: the sphere about
+        // their box holds them all (a hair wider for the rounding of a blend
+        // and of the way into a parent's space and back).
+        glm::vec3 lo = samples_.front(), hi = samples_.front();
+        for (const glm::vec3& p : samples_) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        sweepCentre_ = (lo + hi) * 0.5f;
+        sweepRadius_ = 0.0f;
+        for (const glm::vec3& p : samples_) sweepRadius_ = std::max(sweepRadius_, glm::length(p - sweepCentre_));
+        sweepRadius_ += 1e-3f + sweepRadius_ * 1e-5f;
+    }
+    bool Sweep(const Object& target, glm::vec3& centre, float& radius) const override {
+        if (samples_.empty()) return false;
+        const Transform* parent = target.transform().parent();
+        if (!local_ || !parent) {
+            centre = sweepCentre_;
+            radius = sweepRadius_;
+            return true;
+        }
+        centre = glm::vec3(parent->localToWorld() * glm::vec4(sweepCentre_, 1.0f));
+        const glm::vec3 s = parent->lossyScale();
+        radius = sweepRadius_ * std::max({s.x, s.y, s.z, 1e-6f});
+        return true;
     }
     void Apply(float p) override {
         if (samples_.empty()) return;
@@ -184,6 +210,8 @@ private:
     bool local_;
     std::vector<glm::vec3> samples_;
     std::vector<float> lengths_;
+    glm::vec3 sweepCentre_{0.0f};
+    float sweepRadius_ = 0.0f;
 };
 
 TweenHandle AddTransformTween(Object& o, std::unique_ptr<Tween> t, float duration) {

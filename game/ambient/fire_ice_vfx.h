@@ -2,7 +2,8 @@
 // Makes one effect from `fireVfxTemplate` on its first frame and sends it
 // along the MotionPath on this object, 0.5 s a pass, forever, each pass from
 // the path's beginning. The effect is not parented here: it keeps its own
-// placement and outlives nothing but the scene.
+// placement and outlives nothing but the scene. Its motion is look-only while
+// the effect carries no collider (game/ambient/world_look_only.h).
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/data/data_types.h"

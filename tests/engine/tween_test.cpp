@@ -303,3 +303,69 @@ TEST(Tween, ALookWhileNothingIsDrawnShowsCuesInSightAndLetsThemRest) {
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(seen[i]->transform().localRotation(), twins[i]->transform().localRotation()) << cases[i].name;
 }
+
+// A cue that travels (a spark along its lane) is judged by everywhere its way
+// can put it, not by where it last stood: one left resting out of sight
+// whose way runs into sight is shown where a drawn frame would show it, and
+// so is one whose way comes into a drawn frame's reach, its parent's turn
+// included; a way wholly out of sight is left alone.
+TEST(Tween, ACueThatTravelsIsJudgedByItsWholeWay) {
+    World w;
+    w.tweens.SetCosmeticUnseen();
+    Object* carrier = w.CreateObject("carrier");
+    carrier->transform().SetLocalPosition({0, 0, -40});
+    carrier->transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    struct Case {
+        const char* name;
+        glm::vec3 from;
+        std::vector<glm::vec3> way;
+        bool local;
+        bool shown;   // by a look
+        bool inReach; // of a drawn frame
+    } cases[] = {
+        {"starts behind, runs ahead", {0, 0, -30}, {{0, 0, 0}, {0, 0, 30}}, false, true, true},
+        {"a curve from far aside into sight", {60, 0, 20}, {{30, 1, 20}, {0, 0, 20}}, false, true, true},
+        // Local to the carrier, turned a quarter: its local -X is the world's +Z.
+        {"local way, turned into sight", {0, 0, 0}, {{-20, 0, 0}, {-60, 0, 0}}, true, true, true},
+        {"aside, out of sight but in reach", {40, 0, 10}, {{60, 0, 20}}, false, false, true},
+        {"wholly beyond reach", {0, 0, 90}, {{0, 0, 120}}, false, false, false},
+    };
+    std::vector<Object*> cues, twins;
+    for (const Case& c : cases) {
+        for (bool twin : {false, true}) {
+            Object* o = w.CreateObject(std::string(c.name) + (twin ? " twin" : ""), c.local ? carrier : nullptr);
+            o->transform().SetLocalPosition(c.from);
+            TweenHandle h = TweenPath(*o, c.way, 1.3f, c.way.size() > 1 ? PathType::CatmullRom : PathType::Linear,
+                                      c.local)
+                                .SetEase(Ease::Linear)
+                                .SetLoops(-1);
+            if (!twin) h.SetCosmetic().SetCue();
+            (twin ? twins : cues).push_back(o);
+        }
+    }
+    for (int i = 0; i < 40; ++i) RunFrame(w, 1 / 60.f);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ASSERT_EQ(cues[i]->transform().localPosition(), cases[i].from) << cases[i].name << ": rests unlooked";
+
+    // A box of sight along +Z from the eye: 10 each side, 50 deep; props reach 4 past it.
+    const std::array<glm::vec4, 6> planes{glm::vec4(1, 0, 0, 10), glm::vec4(-1, 0, 0, 10), glm::vec4(0, 1, 0, 10),
+                                          glm::vec4(0, -1, 0, 10), glm::vec4(0, 0, 1, 0),   glm::vec4(0, 0, -1, 50)};
+    w.tweens.ShowCuesInSight(planes, 4.0f, {0, 0, 0}, 60.0f);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const glm::vec3 at = cues[i]->transform().localPosition();
+        if (cases[i].shown) EXPECT_EQ(at, twins[i]->transform().localPosition()) << cases[i].name;
+        else EXPECT_EQ(at, cases[i].from) << cases[i].name;
+    }
+
+    // A drawn frame's reach, 50 round the eye and 5 behind it: each way that
+    // comes into it moves every frame from now on, the far ones rest.
+    w.tweens.SetCosmeticReach({0, 0, 0}, {0, 0, 1}, 50.0f, 5.0f);
+    for (int i = 0; i < 25; ++i) RunFrame(w, 1 / 60.f);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const bool same = cues[i]->transform().localPosition() == twins[i]->transform().localPosition();
+        EXPECT_EQ(same, cases[i].inReach) << cases[i].name;
+    }
+    w.tweens.ClearCosmeticReach();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cues[i]->transform().localPosition(), twins[i]->transform().localPosition()) << cases[i].name;
+}
