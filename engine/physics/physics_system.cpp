@@ -265,7 +265,7 @@ void PhysicsSystem::Admit(Entry& e) {
         rb->built_ = rb->CurrentSettings();
         rb->builtGravity_ = rb->useGravity;
         physics_.SetVelocity(e.id, rb->startVelocity_, rb->startAngularVelocity_);
-        dynamic_.push_back(DynamicBody{&c, BodyPose{}, false});
+        dynamic_.push_back(DynamicBody{&c, BodyPose{}, 0, false});
         dynamicOrderStale_ = true;
     }
 }
@@ -393,9 +393,14 @@ void PhysicsSystem::WriteBack() {
     }
     for (DynamicBody& d : dynamic_) {
         Entry& e = entries_[d.collider->entry_];
+        Transform& t = *e.transform;
+        // Confetti asleep on the floor for the rest of the level: its pose is
+        // the one read last time, which was written or the same as written.
+        const uint64_t poseStamp = physics_.PoseStamp(e.id);
+        if (d.everWritten && poseStamp == d.poseStamp && t.changeStamp() == e.stamp) continue;
         const std::optional<BodyPose> pose = physics_.GetPose(e.id);
         if (!pose) continue;
-        Transform& t = *e.transform;
+        d.poseStamp = poseStamp;
         // A sleeping body is left alone unless a parent's write moved it.
         if (d.everWritten && SamePose(*pose, d.written) && t.changeStamp() == e.stamp) continue;
         t.SetPosition(pose->position);

@@ -92,6 +92,7 @@ private:
     struct DynamicBody {
         Collider* collider = nullptr;
         BodyPose written;
+        uint64_t poseStamp = 0; // PhysicsWorld::PoseStamp when the pose was last read
         bool everWritten = false;
     };
 

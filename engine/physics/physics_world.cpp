@@ -40,6 +40,7 @@ float InnerRadius(const pi::ShapeKey& key) {
 
 // Shared by every world, so a stamp from one world never matches another's.
 uint64_t gSolidStamp = 0;
+uint64_t gPoseStamp = 0;
 
 } // namespace
 
@@ -101,6 +102,7 @@ void PhysicsWorld::Impl::MarkMovedBodies() {
         const btTransform& now = slot.body->getWorldTransform();
         if (!(now == slot.collectedTransform)) {
             slot.collectedTransform = now;
+            slot.poseStamp = ++gPoseStamp;
             world.updateSingleAabb(slot.body.get());
             MarkDirty(index);
             TouchSolids(slot);
@@ -271,6 +273,7 @@ void PhysicsWorld::Impl::SettleWakes() {
 }
 
 void PhysicsWorld::Impl::Reshape(ColliderSlot& slot) {
+    slot.poseStamp = ++gPoseStamp;
     slot.centerOffset = btTransform(btQuaternion::getIdentity(), ToBt(slot.desc.center * slot.scale));
     const pi::ShapeKey key = pi::MakeShapeKey(slot.desc, slot.scale);
     if (key == slot.shapeKey) return;
@@ -372,6 +375,7 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, glm::vec3 position, glm::
     slot.joints.clear();
     slot.shapeKey = pi::MakeShapeKey(slot.desc, scale);
     slot.centerOffset = btTransform(btQuaternion::getIdentity(), ToBt(desc.center * scale));
+    slot.poseStamp = ++gPoseStamp;
 
     const bool dynamic = desc.bodyType == BodyType::Dynamic;
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, w.shapes.Acquire(slot.shapeKey));
@@ -436,6 +440,7 @@ void PhysicsWorld::SetPose(ColliderId id, glm::vec3 position, glm::quat rotation
     if (moved && slot->desc.bodyType == BodyType::Kinematic) w.Unrest(*slot);
     slot->position = position;
     slot->rotation = unit;
+    slot->poseStamp = ++gPoseStamp;
     if (scale != slot->scale) {
         slot->scale = scale;
         w.Reshape(*slot);
@@ -553,6 +558,11 @@ std::optional<BodyPose> PhysicsWorld::GetPose(ColliderId id) const {
     if (slot->desc.bodyType != BodyType::Dynamic) return BodyPose{slot->position, slot->rotation};
     const btTransform object = slot->body->getWorldTransform() * slot->centerOffset.inverse();
     return BodyPose{ToGlm(object.getOrigin()), glm::normalize(ToGlm(object.getRotation()))};
+}
+
+uint64_t PhysicsWorld::PoseStamp(ColliderId id) const {
+    const ColliderSlot* slot = impl_->Find(id);
+    return slot ? slot->poseStamp : 0;
 }
 
 std::optional<BodyVelocity> PhysicsWorld::GetVelocity(ColliderId id) const {

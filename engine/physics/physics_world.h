@@ -80,6 +80,10 @@ public:
 
     // The object's pose (the collider's center offset taken back out).
     std::optional<BodyPose> GetPose(ColliderId id) const;
+    // Moves on whenever the pose GetPose gives may have changed (a step that
+    // moved the body, a move or reshape from outside): the same stamp twice,
+    // the same pose. 0 for a stale id. Stamps are never handed out twice.
+    uint64_t PoseStamp(ColliderId id) const;
     std::optional<BodyVelocity> GetVelocity(ColliderId id) const;
     // Dynamic bodies only; both wake the body.
     void SetVelocity(ColliderId id, glm::vec3 linear, glm::vec3 angular = glm::vec3(0.0f));

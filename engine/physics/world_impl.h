@@ -51,6 +51,8 @@ struct ColliderSlot {
     // Dynamic: the step count when it was last woken here. Woken since the
     // last step, waking it again changes nothing (see WakeAround).
     uint64_t wokenAtStep = 0;
+    // See PhysicsWorld::PoseStamp.
+    uint64_t poseStamp = 0;
 };
 
 struct JointSlot {
