@@ -71,6 +71,11 @@ Tween* TweenManager::Find(uint32_t id) const {
     return t;
 }
 
+Tween* TweenManager::FindParked(uint32_t id) const {
+    if (id == 0) return nullptr;
+    return FindIn(parked_, id, [](const Tween& t) { return t.id_; });
+}
+
 const Tween* TweenManager::Peek(uint32_t id) const {
     if (id == 0) return nullptr;
     auto idOf = [](const Tween& t) { return t.id_; };
@@ -385,6 +390,17 @@ void TweenManager::Tick(float scaledDt, float unscaledDt) {
 }
 
 void TweenManager::Kill(uint32_t id, bool complete) {
+    if (!complete) {
+        // Ended quietly, a parked tween needs no clock: catching it up would
+        // replay every tick it missed (a level's worth for each flower's sway
+        // the level's end takes away) for nothing.
+        if (Tween* t = FindParked(id); t && !t->finished_) {
+            Finish(*t, false);
+            t->unparkPending_ = true; // off the parked list at the next tick, and gone
+            anyUnparkPending_ = true;
+            return;
+        }
+    }
     Tween* t = Find(id);
     if (!t) return;
     if (complete) {

@@ -369,3 +369,39 @@ TEST(Tween, ACueThatTravelsIsJudgedByItsWholeWay) {
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(cues[i]->transform().localPosition(), twins[i]->transform().localPosition()) << cases[i].name;
 }
+
+// Killing a parked tween: quietly, it leaves its target where it last stood
+// and is gone by the next tick; to its end, it lands where a tween that never
+// parked lands (an incremental spin's end has moved on with every loop).
+TEST(Tween, KillingAParkedTweenQuietlyOrToItsEnd) {
+    World w;
+    w.tweens.SetCosmeticUnseen();
+    auto spin = [](Object& o) {
+        return TweenLocalRotate(o, {0, 90, 0}, 0.4f, RotateMode::LocalAxisAdd).SetLoops(-1, LoopType::Incremental);
+    };
+    Object* quiet = w.CreateObject("quiet");
+    Object* full = w.CreateObject("full");
+    Object* twin = w.CreateObject("twin");
+    TweenHandle q = spin(*quiet).SetCosmetic();
+    TweenHandle f = spin(*full).SetCosmetic();
+    TweenHandle t = spin(*twin);
+    RunFrames(w, 100, 1 / 60.f);
+    const glm::quat start = quiet->transform().localRotation();
+    ASSERT_EQ(full->transform().localRotation(), start) << "parked: not touched";
+
+    q.Kill();
+    EXPECT_FALSE(q.IsActive());
+    EXPECT_EQ(w.tweens.Count(), 2u);
+    RunFrames(w, 3, 1 / 60.f);
+    w.tweens.ClearCosmeticReach();
+    EXPECT_EQ(quiet->transform().localRotation(), start);
+
+    w.tweens.SetCosmeticUnseen();
+    RunFrames(w, 50, 1 / 60.f);
+    f.Kill(true);
+    t.Kill(true);
+    EXPECT_FALSE(f.IsActive());
+    EXPECT_EQ(full->transform().localRotation(), twin->transform().localRotation());
+    EXPECT_NE(full->transform().localRotation(), start);
+    EXPECT_EQ(w.tweens.Count(), 0u);
+}
