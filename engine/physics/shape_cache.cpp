@@ -56,7 +56,9 @@ ShapeCache::~ShapeCache() {
 }
 
 btCollisionShape* ShapeCache::Acquire(const ShapeKey& key) {
-    Entry& entry = entries_[key];
+    const auto [at, made] = entries_.try_emplace(key);
+    Entry& entry = at->second;
+    if (!made && entry.refs == 0) std::erase(unused_, at);
     if (!entry.shape) {
         const float a = std::bit_cast<float>(key.dims[0]);
         const float b = std::bit_cast<float>(key.dims[1]);
@@ -83,7 +85,12 @@ void ShapeCache::Release(const ShapeKey& key) {
     auto it = entries_.find(key);
     assert(it != entries_.end() && "releasing a shape that was never acquired");
     if (it == entries_.end()) return;
-    if (--it->second.refs == 0) entries_.erase(it);
+    if (--it->second.refs != 0) return;
+    unused_.push_back(it);
+    if (unused_.size() > kKeptUnused) {
+        entries_.erase(unused_.front());
+        unused_.erase(unused_.begin());
+    }
 }
 
 } // namespace eng::physics_internal

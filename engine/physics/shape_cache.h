@@ -2,11 +2,14 @@
 // Bullet shapes shared by size. Colliders of one size (the track's thousands of
 // equal boxes) share one shape, and a scale change only swaps the shape pointer.
 // Shapes are reference counted so that a collider whose scale is tweened every
-// frame does not leave a trail of shapes behind.
+// frame does not leave a trail of shapes behind; the last few no longer used
+// are kept for a while, since a turning collider's world scale flickers in its
+// last bits between a handful of sizes, every step.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
@@ -33,7 +36,10 @@ public:
     ~ShapeCache();
     btCollisionShape* Acquire(const ShapeKey& key);
     void Release(const ShapeKey& key);
-    size_t Size() const { return entries_.size(); }
+    // Shapes in use, and those kept unused (at most kKeptUnused).
+    size_t Size() const { return entries_.size() - unused_.size(); }
+    size_t KeptUnused() const { return unused_.size(); }
+    static constexpr size_t kKeptUnused = 16;
 
 private:
     struct Entry {
@@ -41,6 +47,8 @@ private:
         int refs = 0;
     };
     std::map<ShapeKey, Entry> entries_;
+    // Unused entries, the longest unused first.
+    std::vector<std::map<ShapeKey, Entry>::iterator> unused_;
 };
 
 } // namespace eng::physics_internal
