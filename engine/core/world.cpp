@@ -213,7 +213,22 @@ void World::SortBehavioursIfNeeded() {
     for (int p = 0; p < 3; ++p) {
         phases_[p].clear();
         for (Behaviour* b : behaviours_)
-            if (!(b->lacks_ & bits[p])) phases_[p].push_back(b);
+            if (b->started_ && !(b->lacks_ & bits[p])) phases_[p].push_back(b);
+    }
+}
+
+void World::JoinPhases(Behaviour& b) {
+    // Lists made again from behaviours_ before the next walk take it in anyway.
+    if (behavioursDirty_) return;
+    const auto before = [](const Behaviour* x, const Behaviour* y) {
+        if (x->executionOrder() != y->executionOrder()) return x->executionOrder() < y->executionOrder();
+        return x->creationSeq_ < y->creationSeq_;
+    };
+    const uint8_t bits[3] = {Behaviour::kFixedUpdate, Behaviour::kUpdate, Behaviour::kLateUpdate};
+    for (int p = 0; p < 3; ++p) {
+        if (b.lacks_ & bits[p]) continue;
+        std::vector<Behaviour*>& list = phases_[p];
+        list.insert(std::lower_bound(list.begin(), list.end(), &b, before), &b);
     }
 }
 
@@ -250,6 +265,7 @@ void World::StartPendingBehaviours() {
             if (b->object().pendingDestroy()) continue;
             if (!b->isActiveAndEnabled()) continue; // queued again when enabled
             b->started_ = true;
+            JoinPhases(*b);
             b->Start();
         }
     }

@@ -164,8 +164,11 @@ private:
     std::vector<Object*> objects_; // owned; creation order
     std::vector<Behaviour*> behaviours_;
     // Per phase (fixed, frame, late), in the order of behaviours_, only those
-    // not yet known to lack the phase.
+    // started and not yet known to lack the phase: a behaviour whose object
+    // stays inactive from the start (the hidden alternative of a prop, with
+    // its sways and spins) would be passed over in every walk of every frame.
     std::vector<Behaviour*> phases_[3];
+    void JoinPhases(Behaviour& b); // just started: into each walk at its place
     bool behavioursDirty_ = false;
     std::vector<Behaviour*> startQueue_;
     std::vector<Handle<Object>> destroyQueue_;

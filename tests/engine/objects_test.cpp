@@ -96,6 +96,45 @@ TEST(Objects, PhaseWalksKeepOnlyBehavioursWithThePhaseInOrder) {
     EXPECT_EQ(j, (std::vector<std::string>{"fixed", "c:update", "b:update", "a:late", "b:late"}));
 }
 
+// Behaviours on objects inactive from the start are in no walk until they
+// start; once their objects come on, they run in their place by execution
+// order and creation, whether or not anything joined the world that frame.
+TEST(Objects, BehavioursStartedLateRunInTheirPlace) {
+    std::vector<std::string> j;
+    World w;
+    auto probe = [&](const char* id, int order, bool active) {
+        Object* o = w.CreateObject(id);
+        o->SetActive(active);
+        o->AddComponent<Probe>(&j, id, order);
+        return o;
+    };
+    Object* u = probe("u", 0, false); // made before x, same order
+    probe("x", 0, true);
+    Object* y = probe("y", -5, false);
+    Object* z = probe("z", 5, false);
+    auto updates = [&] {
+        j.clear();
+        RunFrame(w, 1 / 60.f);
+        std::vector<std::string> only;
+        for (const std::string& e : j)
+            if (e.ends_with(":update")) only.push_back(e);
+        return only;
+    };
+    EXPECT_EQ(updates(), (std::vector<std::string>{"x:update"}));
+    y->SetActive(true);
+    u->SetActive(true);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"y:update", "u:update", "x:update"}));
+    // Brought on in a frame where another behaviour joins as well.
+    z->SetActive(true);
+    probe("n", 7, true);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"y:update", "u:update", "x:update", "z:update", "n:update"}));
+    // Off again and on again: passed over, then back in its place.
+    u->SetActive(false);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"y:update", "x:update", "z:update", "n:update"}));
+    u->SetActive(true);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"y:update", "u:update", "x:update", "z:update", "n:update"}));
+}
+
 TEST(Objects, HandleReadsEmptyAfterDeferredDestroy) {
     World w;
     Object* o = w.CreateObject("o");
