@@ -158,6 +158,7 @@ private:
     void CollectSubtree(Object* o, std::vector<Object*>& out);
     void MarkPendingDestroy(Object* o); // the subtree, without listing it
     void SortBehavioursIfNeeded();
+    void JoinPhases(Behaviour& b); // just started: into each walk at its place
     template <class Call>
     void RunPhase(int phase, uint8_t bit, Call call);
 
@@ -168,7 +169,6 @@ private:
     // stays inactive from the start (the hidden alternative of a prop, with
     // its sways and spins) would be passed over in every walk of every frame.
     std::vector<Behaviour*> phases_[3];
-    void JoinPhases(Behaviour& b); // just started: into each walk at its place
     bool behavioursDirty_ = false;
     std::vector<Behaviour*> startQueue_;
     std::vector<Handle<Object>> destroyQueue_;

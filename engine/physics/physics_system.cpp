@@ -394,8 +394,9 @@ void PhysicsSystem::WriteBack() {
     for (DynamicBody& d : dynamic_) {
         Entry& e = entries_[d.collider->entry_];
         Transform& t = *e.transform;
-        // Confetti asleep on the floor for the rest of the level: its pose is
-        // the one read last time, which was written or the same as written.
+        // Unmoved since its pose was last read (asleep, as the finale's
+        // confetti lies for the rest of the level): that pose was written
+        // then, or was the one written.
         const uint64_t poseStamp = physics_.PoseStamp(e.id);
         if (d.everWritten && poseStamp == d.poseStamp && t.changeStamp() == e.stamp) continue;
         const std::optional<BodyPose> pose = physics_.GetPose(e.id);
