@@ -59,10 +59,7 @@ protected:
     // farther than a prop reaches about its own place (a path): a sphere in
     // world space holding every place it can be put. Motion that keeps it
     // where it stands says false. Asked only once the tween has begun.
-    virtual bool Sweep(const Object& target, glm::vec3& centre, float& radius) const {
-        (void)target, (void)centre, (void)radius;
-        return false;
-    }
+    virtual bool Sweep(const Object& /*target*/, glm::vec3& /*centre*/, float& /*radius*/) const { return false; }
 
 private:
     uint32_t id_ = 0;
