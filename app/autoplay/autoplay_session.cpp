@@ -48,7 +48,13 @@ bool AutoplaySession::AfterFrame(std::string& error) {
     // Between the bot's looks the checks and the bot need only the runner
     // and the interface, which a view of the runner's things gives exactly.
     const bool whole = !bot_ || bot_->WillLook(world_.time.unscaledDeltaTime);
-    eng::SeeScreen(world_, world_.input.screenSize, view_, drawable_, whole ? std::string_view{} : kRunnerTag);
+    const std::string_view only = whole ? std::string_view{} : kRunnerTag;
+    view_.attention = bot_ ? bot_->Attention() : 0.0f;
+    eng::SeeScreen(world_, world_.input.screenSize, view_, drawable_, only);
+    if (view_.attention > 0.0f && !bot_->NearViewServes(view_)) {
+        view_.attention = 0.0f;
+        eng::SeeScreen(world_, world_.input.screenSize, view_, drawable_, only);
+    }
     if (options_.checkScreen) {
         std::string breach;
         const bool ok = checks_.Check(world_, view_, breach);

@@ -61,6 +61,19 @@ public:
     // Whether the frame about to be seen, realSeconds long, is one the
     // player looks at whole (else a view of the runner and the interface will do).
     bool WillLook(float realSeconds) const { return now_ + realSeconds >= nextLookAt_; }
+    // How far from the camera the player's eye takes in the drawn things,
+    // in world units. Running, steering, tapping an interface, it rests on
+    // the ground just ahead: the line it plans reaches the runner's
+    // slices and what shuts the way a little beyond them, all well inside
+    // this, with the camera a few metres behind the runner. Reading a domino
+    // chain, which may run on farther, it takes in the whole frame.
+    static constexpr float kNearAttention = 50.0f;
+    // What the next frame's view must take in (0: the whole frame).
+    float Attention() const { return phase_ == Phase::Dominos ? 0.0f : kNearAttention; }
+    // Whether a view taken in at Attention() serves this frame: not once its
+    // interface shows the tiles (the chain is read then), which is seen again whole.
+    bool NearViewServes(const eng::ScreenView& view) const { return PhaseOf(view) != Phase::Dominos; }
+
     // Decides the next frames' input from this frame's view; realSeconds is
     // the frame's length on the player's own clock. looked: the view is
     // whole (see WillLook); a view of only the runner and the interface

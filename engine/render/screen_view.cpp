@@ -141,8 +141,10 @@ struct Sight {
     const CameraView* cam = nullptr;
     std::array<glm::vec4, 6> planes{};
     glm::vec3 fwd{0.0f};
-    // The renderer leaves out what lies wholly beyond the fog's end and what is wholly see-through.
-    float drawDistance = 0.0f;
+    // How far from the eye anything is taken in (0: no limit): the renderer
+    // leaves out what lies wholly beyond the fog's end (and what is wholly
+    // see-through); a reader attending to the near ground stops nearer.
+    float reach = 0.0f;
     ScreenRect frame;
 };
 
@@ -155,8 +157,9 @@ Sight SightOf(World& world, const ScreenView& out) {
     RenderLists& lists = RenderLists::Of(world);
     if (!lists.environments.Items().empty()) {
         const SceneEnvironment* e = lists.environments.Items().front();
-        if (e->fogEnd > e->fogStart) s.drawDistance = e->fogEnd;
+        if (e->fogEnd > e->fogStart) s.reach = e->fogEnd;
     }
+    if (out.attention > 0.0f) s.reach = s.reach > 0.0f ? std::min(s.reach, out.attention) : out.attention;
     s.frame = {{0.0f, 0.0f}, glm::vec2(out.size)};
     return s;
 }
@@ -226,7 +229,7 @@ void SeeOne(const MeshRenderer& r, SeenBoxMemo& box, const Sight& s, std::string
     // Wholly behind the camera or beyond its far plane: not worth projecting.
     const float radius = box.radius;
     if (boxDepth + radius <= cam.nearPlane || boxDepth - radius > cam.farPlane) return;
-    if (s.drawDistance > 0.0f && glm::distance(box.center, cam.position) > s.drawDistance + radius) return;
+    if (s.reach > 0.0f && glm::distance(box.center, cam.position) > s.reach + radius) return;
     for (const glm::vec4& plane : s.planes)
         if (glm::dot(glm::vec3(plane), box.center) + plane.w < -radius) return;
     const Object& o = r.object();
@@ -374,7 +377,7 @@ void SeeObjects(World& world, ScreenView& out, std::string_view onlyThingTag) {
         m.maybeSeen.assign((meshes.size() + 63) / 64, 0);
         for (size_t i = 0; i < meshes.size(); ++i)
             if (m.boxes[i].cell < 0 && m.boxes[i].valid) m.maybeSeen[i / 64] |= uint64_t{1} << (i % 64);
-        m.cells.ForEachMaybeSeen(s.planes, s.cam->position, s.drawDistance,
+        m.cells.ForEachMaybeSeen(s.planes, s.cam->position, s.reach,
                                  [&](uint32_t i) { m.maybeSeen[i / 64] |= uint64_t{1} << (i % 64); });
         for (size_t w = 0; w < m.maybeSeen.size(); ++w)
             for (uint64_t bits = m.maybeSeen[w]; bits; bits &= bits - 1) {

@@ -139,6 +139,13 @@ struct ScreenView {
     // Whether SeeScreen measures each text against its box (fits, textSize,
     // boxSize); a reader that never asks whether a text fits spares it.
     bool measureTexts = true;
+    // How far from the camera the reader takes in the drawn objects, in
+    // world units (0: as far as anything is drawn). Whatever lies wholly
+    // farther is left out of `objects`, as an eye on the ground just ahead
+    // leaves the horizon; the interface is seen whole either way, and the
+    // look-only motion a drawn frame would show is brought up to date as far
+    // as the frame reaches.
+    float attention = 0.0f;
 
     // Window pixel and depth ahead of the camera of a world point; depth <= 0
     // for a point behind the camera.

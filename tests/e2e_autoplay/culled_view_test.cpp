@@ -4,7 +4,7 @@
 // worked out from nothing shows: every object, in the same order, with the
 // same numbers to the bit. Checked on every frame of a level the bot plays
 // through a quarter turn of the track (level 4 of seed 2), where the camera
-// swings across cells it had left behind.
+// swings across cells it had left behind, at the reach the player attends to.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,21 +78,30 @@ TEST(CulledView, EveryFrameOfALevelThroughATurnShowsWhatTheWholePassShows) {
     Bot bot(input, bo);
     eng::ScreenView kept, whole;
 
-    int looks = 0, alone = 0, seenMost = 0;
+    int looks = 0, alone = 0, seenMost = 0, nearLooks = 0, seenAgain = 0;
     float leastTurn = 1.0f; // the least cosine between the way ahead at the start and later
     glm::vec3 firstAhead(0.0f);
     bool haveAhead = false;
     bool won = false;
     for (int f = 0; f < 150 * 60 && !won; ++f) {
         eng::RunFrame(w, kFrame, &input);
-        // As the autoplay session does: the whole frame at each look, the
+        // As the autoplay session does: the frame at each look as far as
+        // the player attends (the whole of it once the tiles come), the
         // runner alone between looks.
         const bool look = bot.WillLook(kFrame);
         const std::string_view only = look ? std::string_view{} : kRunnerTag;
+        kept.attention = whole.attention = bot.Attention();
         eng::SeeScreen(w, kWindow, kept, {0, 0}, only);
+        if (kept.attention > 0.0f && !bot.NearViewServes(kept)) {
+            kept.attention = whole.attention = 0.0f;
+            eng::SeeScreen(w, kWindow, kept, {0, 0}, only);
+            ++seenAgain;
+        }
         eng::SeeScreenWhole(w, kWindow, whole, {0, 0}, only);
         const std::string diff = Difference(kept, whole);
-        ASSERT_EQ(diff, "") << "frame " << f << (look ? " (a look)" : " (the runner alone)");
+        ASSERT_EQ(diff, "") << "frame " << f << (look ? " (a look)" : " (the runner alone)")
+                            << (kept.attention > 0.0f ? " attending near" : " whole");
+        if (look && kept.attention > 0.0f) ++nearLooks;
         if (look) {
             ++looks;
             seenMost = std::max(seenMost, static_cast<int>(whole.objects.size()));
@@ -117,6 +126,9 @@ TEST(CulledView, EveryFrameOfALevelThroughATurnShowsWhatTheWholePassShows) {
     EXPECT_GT(looks, 500);
     EXPECT_GT(alone, 500);
     EXPECT_GT(seenMost, 100);
+    // Both reaches were compared: near looks in the run, whole ones at the tiles.
+    EXPECT_GT(nearLooks, 300);
+    EXPECT_GE(seenAgain, 1);
 }
 
 } // namespace

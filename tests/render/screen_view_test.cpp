@@ -244,6 +244,38 @@ TEST_F(ScreenViewTest, AKeptViewShowsWhatAWholeOneShowsAsTheCameraTurnsAndStillB
     EXPECT_EQ(Seen(kept, "Ring0"), nullptr);
 }
 
+TEST_F(ScreenViewTest, AnAttentiveViewLeavesOutWhatLiesWhollyFartherAndNothingNearer) {
+    // A row of boxes running away from the camera, past the reach attended to.
+    for (int i = 1; i <= 30; ++i) Box("Row" + std::to_string(i), {0.0f, -2.0f, 5.0f * float(i)});
+    ui_.Render();
+    ScreenView kept, whole, all;
+    kept.attention = whole.attention = 42.0f;
+    // Several looks: the still boxes are filed in cells, which the reach culls too.
+    for (int look = 0; look < 4; ++look) {
+        SeeScreen(world_, kWindow, kept);
+        SeeScreenWhole(world_, kWindow, whole);
+        SeeScreen(world_, kWindow, all);
+        ASSERT_EQ(kept.objects.size(), whole.objects.size()) << "look " << look;
+        for (size_t i = 0; i < kept.objects.size(); ++i) EXPECT_EQ(kept.objects[i].name, whole.objects[i].name);
+    }
+    // Every box within the reach is seen, none lying wholly beyond it, and
+    // without a reach the whole row is.
+    for (int i = 1; i <= 30; ++i) {
+        const std::string name = "Row" + std::to_string(i);
+        const float distance = glm::length(glm::vec3(0.0f, -2.0f, 5.0f * float(i)));
+        if (distance <= 42.0f) {
+            EXPECT_NE(Seen(kept, name), nullptr) << name;
+        } else if (distance > 42.0f + 2.0f) {
+            EXPECT_EQ(Seen(kept, name), nullptr) << name;
+        }
+        EXPECT_NE(Seen(all, name), nullptr) << name;
+    }
+    // Widening it again brings the far boxes back at once.
+    kept.attention = 0.0f;
+    SeeScreen(world_, kWindow, kept);
+    EXPECT_EQ(kept.objects.size(), all.objects.size());
+}
+
 TEST_F(ScreenViewTest, ALookWhileNothingIsDrawnSeesCuesAsADrawnFrameShowsThem) {
     // A headless run: cosmetic spins rest, as nothing draws them.
     world_.tweens.SetCosmeticUnseen();
