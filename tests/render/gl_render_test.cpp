@@ -374,6 +374,72 @@ TEST_F(SceneTest, ALargeWindowsSceneIsDrawnSmallerItsInterfaceAtFullSize) {
     EXPECT_NE(scaled, full) << "the scene was drawn smaller: its edges differ somewhere";
 }
 
+TEST_F(SceneTest, ProgramsDrawnOnceAheadLeaveEveryPixelAndTheNextFrameAsTheyWere) {
+    // The fixture's scene with a label in the world and an interface bar, in
+    // the window and in a framebuffer large enough to have its scene drawn
+    // smaller and stretched (a program of its own). Drawing each program once
+    // ahead touches no pixel of what is already there, and the frame drawn
+    // after it is the bytes a renderer without it draws.
+    const uint8_t label[] = {255, 255, 255, 255, 40, 40, 40, 255, 40, 40, 40, 255, 255, 255, 255, 255};
+    struct Case {
+        const char* what;
+        glm::ivec2 size;
+        bool ownFramebuffer;
+    };
+    const Case cases[] = {{"the window", {540, 960}, false}, {"a large framebuffer", {1080, 1920}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<BoundFramebuffer> target;
+        if (c.ownFramebuffer) {
+            target = std::make_unique<BoundFramebuffer>(c.size);
+            ASSERT_TRUE(target->Complete());
+        }
+        auto draw = [&](bool warmFirst, std::vector<uint8_t>& before, std::vector<uint8_t>& after) {
+            auto renderer = Renderer::CreateGles();
+            ASSERT_TRUE(renderer->Ok()) << renderer->Error();
+            FrameData f = frame_;
+            f.items[0].mesh = renderer->CreateMesh(MakePlane({60, 60}));
+            f.items[1].mesh = renderer->CreateMesh(MakeBox({1.5f, 1.5f, 1.5f}));
+            f.items[2].mesh = renderer->CreateMesh(MakeSphere(2, 0.6f));
+            WorldQuad sign;
+            sign.model = glm::scale(glm::translate(glm::mat4(1.0f), {-1.5f, 2.5f, 0.0f}), glm::vec3(2.0f, 1.0f, 1.0f));
+            sign.texture = renderer->CreateTexture(2, 2, label);
+            f.worldQuads = {sign};
+            UiQuad bar;
+            bar.center = {float(c.size.x) / 2.0f, float(c.size.y) * 0.8f};
+            bar.size = {float(c.size.x) / 2.0f, 40.0f};
+            bar.tint = {1.0f, 0.8f, 0.2f, 0.75f};
+            f.ui = {bar};
+            // A frame of another picture first, so a stray pixel would show.
+            FrameData other = f;
+            other.camera.position.x += 2.0f;
+            other.env.skyTop = {0.9f, 0.2f, 0.6f};
+            ASSERT_TRUE(renderer->Render(other, c.size)) << renderer->Error();
+            int w = 0, h = 0;
+            ASSERT_TRUE(renderer->ReadPixels(before, w, h));
+            if (warmFirst) {
+                renderer->WarmPrograms(c.size);
+                ASSERT_TRUE(renderer->Ok()) << renderer->Error();
+                std::vector<uint8_t> untouched;
+                ASSERT_TRUE(renderer->ReadPixels(untouched, w, h));
+                EXPECT_TRUE(untouched == before) << "drawing each program once changed pixels";
+                GLint scissor = 1;
+                glGetIntegerv(GL_SCISSOR_TEST, &scissor);
+                EXPECT_EQ(scissor, 0) << "the scissor box that held the draws is gone again";
+            }
+            ASSERT_TRUE(renderer->Render(f, c.size)) << renderer->Error();
+            ASSERT_TRUE(renderer->ReadPixels(after, w, h));
+            ASSERT_EQ(glm::ivec2(w, h), c.size);
+        };
+        std::vector<uint8_t> plainBefore, plain, warmBefore, warmed;
+        draw(false, plainBefore, plain);
+        draw(true, warmBefore, warmed);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(warmed == plain) << "the frame after the programs were drawn ahead differs";
+        EXPECT_NE(plain, plainBefore) << "the two frames of the fixture must differ for the check to mean anything";
+    }
+}
+
 TEST_F(SceneTest, MaterialsAndFogColourWhatTheyCover) {
     // Boxes straight ahead, each filling the middle of the picture on its own.
     struct Case {
