@@ -1,4 +1,4 @@
-add_library(pipdash_app STATIC options.cpp run.cpp focus_pause.cpp engine_link.cpp input_log.cpp state_hash.cpp game_host.cpp platform_setup.cpp data_paths.cpp start_timing.cpp shader_warm_up.cpp renderer_start.cpp
+add_library(pipdash_app STATIC options.cpp run.cpp focus_pause.cpp engine_link.cpp input_log.cpp state_hash.cpp game_host.cpp platform_setup.cpp data_paths.cpp start_timing.cpp shader_warm_up.cpp
   autoplay/autoplay_session.cpp autoplay/bot.cpp autoplay/contact_observer.cpp autoplay/finite_check.cpp
   autoplay/level_watch.cpp autoplay/player_kind.cpp autoplay/run_report.cpp autoplay/screen_checks.cpp
   autoplay/screen_taps.cpp autoplay/sight.cpp autoplay/sight_planner.cpp autoplay/tile_reader.cpp)

@@ -18,7 +18,6 @@
 #include "app/game_host.h"
 #include "app/input_log.h"
 #include "app/options.h"
-#include "app/renderer_start.h"
 #include "app/run_limits.h"
 #include "app/shader_warm_up.h"
 #include "app/start_timing.h"
@@ -266,12 +265,12 @@ public:
         if (!icon || !window_->SetIcon(icon.image))
             eng::Log::Warn("no window icon: " + (icon ? std::string("refused") : icon.error));
 #endif
-        // A renderer still on its way is attached once it is there (Frame).
-        if (renderer_) AttachRenderer();
+        host_.AttachRenderer(renderer_.get());
         timing_.Lap("wait for the game");
         timing_.Note("game on its thread", gameMs);
         timing_.Note("pictures on its thread", picturesMs);
         eng::World& w = host_.world();
+        renderSystem_ = eng::RenderSystem::Install(w, *renderer_);
         sdlInput_ = std::make_unique<eng::SdlInputBackend>(window_->Handle());
         log_.seed = opt_.seed;
         log_.frameTime = opt_.frameTime;
@@ -309,18 +308,10 @@ public:
         // ordinary frame, not as a jump in the game.
         if (paused_ || dt > 0.25f) dt = 1.0f / 60.0f;
         if (opt_.frames >= 0 || opt_.at || opt_.frameTimeGiven) dt = opt_.frameTime; // screenshot runs are repeatable
-        if (renderSystem_) renderSystem_->SetDrawableSize(window_->DrawableSize());
+        renderSystem_->SetDrawableSize(window_->DrawableSize());
         if (session_) session_->SetDrawableSize(window_->DrawableSize());
         recorder_->SetNextFrameTime(dt);
-        if (rendererStart_) {
-            // The frame's logic, then the renderer made beside it: the
-            // frame is drawn as every other one, in the same order.
-            eng::RunFrameUpdate(w, dt, frameInput_);
-            if (!TakeRenderer()) return false;
-            eng::RunFrameDraw(w);
-        } else {
-            eng::RunFrame(w, dt, frameInput_);
-        }
+        eng::RunFrame(w, dt, frameInput_);
         ++framesRun_;
         std::string error;
         if (session_ && !session_->AfterFrame(error)) {
@@ -363,8 +354,6 @@ public:
 
     // Once, after the last frame: the report, the recording, the hash.
     int Finish() {
-        // A renderer that never came is a start that failed: nothing to keep.
-        if (startFailed_) return status_;
         std::string error;
         if (session_ && !session_->Finish(error)) {
             std::fprintf(stderr, "pipdash: %s\n", error.c_str());
@@ -379,10 +368,8 @@ public:
     eng::Renderer& renderer() { return *renderer_; }
 
 private:
-    // The window, on the main thread, and the renderer (shaders compiled):
-    // on the main thread when the driver's shader cache is cold, otherwise on
-    // a thread of its own until the first frame takes it (renderer_start.h).
-    // The window's icon is set once the game's thread, which reads it, is through.
+    // The window and the renderer (shaders compiled), on the main thread; its
+    // icon is set once the game's thread, which reads it, is through.
     bool OpenWindow(std::string& error) {
         eng::WindowOptions wo;
         wo.width = opt_.width;
@@ -409,14 +396,6 @@ private:
             timing_.Lap("cache probe");
             shaderWarmUp_ = ShaderWarmUp::Start();
             timing_.Lap("shader warm-up started");
-        } else {
-            // A warm cache: what is left of the driver's start is per
-            // program and context, and is made beside the first frame's logic.
-            rendererStart_ = RendererStart::Begin(*window_, window_->DrawableSize());
-            if (rendererStart_) {
-                timing_.Lap("renderer thread started");
-                return true;
-            }
         }
 #endif
         renderer_ = eng::Renderer::CreateGles();
@@ -425,28 +404,6 @@ private:
             return false;
         }
         timing_.Lap("renderer");
-        return true;
-    }
-
-    void AttachRenderer() {
-        host_.AttachRenderer(renderer_.get());
-        renderSystem_ = eng::RenderSystem::Install(host_.world(), *renderer_);
-    }
-
-    // The renderer from its thread, the context back on this one.
-    bool TakeRenderer() {
-        timing_.Lap("first frame logic");
-        std::string error;
-        renderer_ = rendererStart_->Finish(error);
-        timing_.Note("renderer on its thread", rendererStart_->buildMs());
-        timing_.Note("programs drawn once on its thread", rendererStart_->warmMs());
-        rendererStart_.reset();
-        timing_.Lap("wait for the renderer");
-        startFailed_ = !renderer_ || !renderer_->Ok();
-        if (!renderer_) return Fail(error);
-        if (!renderer_->Ok()) return Fail("the renderer failed: " + renderer_->Error());
-        AttachRenderer();
-        renderSystem_->SetDrawableSize(window_->DrawableSize());
         return true;
     }
 
@@ -483,9 +440,6 @@ private:
     // After the window in this list: its helper windows go first.
     std::unique_ptr<ShaderWarmUp> shaderWarmUp_;
     std::unique_ptr<eng::Renderer> renderer_;
-    // Until the first frame takes its renderer; goes before the window.
-    std::unique_ptr<RendererStart> rendererStart_;
-    bool startFailed_ = false;
     GameHost host_;
     InputLog log_;
     eng::RenderSystem* renderSystem_ = nullptr;

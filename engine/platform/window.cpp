@@ -43,14 +43,6 @@ Window::~Window() {
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
-bool Window::MakeContextCurrent(std::string& error) {
-    if (SDL_GL_MakeCurrent(window_, context_) == 0) return true;
-    error = std::string("cannot make the GL context current: ") + SDL_GetError();
-    return false;
-}
-
-void Window::ReleaseContext() { SDL_GL_MakeCurrent(window_, nullptr); }
-
 glm::ivec2 Window::DrawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);

@@ -34,11 +34,6 @@ public:
     Window& operator=(const Window&) = delete;
 
     void Swap();
-    // The window's GL context made current on the calling thread, or let go
-    // of by it (another thread may then take it). False, with SDL's reason
-    // in error, when the driver refuses.
-    bool MakeContextCurrent(std::string& error);
-    void ReleaseContext();
     // Pixels of the framebuffer, which can differ from Size() on high-density screens.
     glm::ivec2 DrawableSize() const;
     // Window coordinates, the space SDL's mouse events use.

@@ -66,7 +66,6 @@ public:
 
     bool Render(const FrameData& frame, glm::ivec2 drawableSize) override;
     void FinishStart() override;
-    void WarmPrograms(glm::ivec2 drawableSize) override;
     bool ReadPixels(std::vector<uint8_t>& out, int& width, int& height) override;
 
     const RenderStats& Stats() const override { return stats_; }
@@ -87,13 +86,8 @@ private:
     // for; `shadows` false draws them all without lookups.
     void DrawSceneBatches(const std::vector<eng::DrawBatch>& batches, bool shadows);
     void UseSceneProgram(const SceneProgram& p);
-    void ShadowPass(const ShadowFit& fit, const std::vector<eng::DrawBatch>& casters);
-    void ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit, glm::ivec2 size,
-                   const std::vector<eng::DrawBatch>& opaque);
-    // Depth cleared to the far plane in the bound framebuffer, whole, even
-    // while WarmPrograms holds every draw to an empty scissor box (a
-    // scissored clear is a draw of the GL library's own program).
-    void ClearDepth();
+    void ShadowPass(const ShadowFit& fit);
+    void ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit, glm::ivec2 size);
     void SkyPass(const FrameData& frame, const glm::mat4& viewProj, glm::ivec2 size);
     void SetVignette(GLint params, GLint color, const Environment& env, glm::ivec2 size);
     void UiPass(const FrameData& frame, glm::ivec2 size);
@@ -154,7 +148,6 @@ private:
     RenderStats stats_;
     glm::ivec2 lastSize_{0, 0};
     GLint targetFramebuffer_ = 0;
-    bool warming_ = false; // WarmPrograms is drawing: every draw scissored away
     // Where this frame's 3D scene goes: the target, or the scene target.
     GLuint sceneFramebuffer_ = 0;
     std::string error_;
@@ -277,63 +270,6 @@ void GlesRenderer::FinishStart() {
     laterBuildsMade_ = true;
 }
 
-void GlesRenderer::WarmPrograms(glm::ivec2 size) {
-    if (!error_.empty() || size.x <= 0 || size.y <= 0) return;
-    // One triangle in the layout every mesh has, one instance of it: the
-    // programs' cost is per program and pass state, not per mesh.
-    MeshData triangle;
-    triangle.positions = {{0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 1.0f}};
-    triangle.normals.assign(3, glm::vec3(0.0f, 0.0f, -1.0f));
-    triangle.indices = {0, 1, 2};
-    const MeshId mesh = meshes_.Create(triangle, instanceBuffer_);
-    InstanceData instance{};
-    for (int c = 0; c < 4; ++c) instance.model[c][c] = 1.0f;
-    instance.color = glm::vec4(1.0f);
-    instance.emissiveLit = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof instance), &instance, GL_STREAM_DRAW);
-    // Shadowed and fogged: the build a first frame draws its scene with
-    // (items nearer than the fog take the fog builds until FinishStart).
-    const std::vector<eng::DrawBatch> batches = {{mesh, 0, 1, true, true}};
-
-    FrameData frame;
-    frame.worldQuads.push_back({});
-    UiQuad ui;
-    ui.size = glm::vec2(1.0f);
-    frame.ui.push_back(ui);
-
-    warming_ = true;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 0, 0);
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &targetFramebuffer_);
-    const glm::ivec2 sceneSize = SceneSize(size);
-    sceneFramebuffer_ = sceneSize == size ? GLuint(targetFramebuffer_) : sceneTarget_.Framebuffer();
-    const glm::mat4 viewProj = ViewProjection(frame.camera, float(size.x) / float(size.y));
-    ShadowFit fit;
-    fit.viewProj = viewProj;
-    if (shadowsAvailable_) ShadowPass(fit, batches);
-    if (sceneFramebuffer_ != GLuint(targetFramebuffer_)) glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-    glViewport(0, 0, sceneSize.x, sceneSize.y);
-    ClearDepth();
-    vignette_ = false;
-    ScenePass(frame, viewProj, shadowsAvailable_ ? &fit : nullptr, sceneSize, batches);
-    SkyPass(frame, viewProj, sceneSize);
-    worldQuads_.Draw(frame, viewProj, sceneSize, textures_);
-    if (sceneFramebuffer_ != GLuint(targetFramebuffer_)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(targetFramebuffer_));
-        glViewport(0, 0, size.x, size.y);
-        sceneTarget_.Stretch(emptyVao_);
-    }
-    UiPass(frame, size);
-    glDisable(GL_SCISSOR_TEST);
-    warming_ = false;
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    meshes_.Destroy(mesh);
-    CheckGl("warming the programs");
-}
-
 void GlesRenderer::DrawBatch(const eng::DrawBatch& b) {
     const GlMesh* mesh = meshes_.Find(b.mesh);
     if (!mesh) return;
@@ -344,17 +280,11 @@ void GlesRenderer::DrawBatch(const eng::DrawBatch& b) {
     stats_.triangles += int64_t(mesh->indexCount / 3) * b.instanceCount;
 }
 
-void GlesRenderer::ClearDepth() {
-    if (warming_) glDisable(GL_SCISSOR_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    if (warming_) glEnable(GL_SCISSOR_TEST);
-}
-
-void GlesRenderer::ShadowPass(const ShadowFit& fit, const std::vector<eng::DrawBatch>& casters) {
+void GlesRenderer::ShadowPass(const ShadowFit& fit) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.Framebuffer());
     glViewport(0, 0, shadowMap_.Size(), shadowMap_.Size());
     glDepthMask(GL_TRUE);
-    ClearDepth();
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Only faces toward the light go into the map (half the triangles); a
@@ -369,7 +299,7 @@ void GlesRenderer::ShadowPass(const ShadowFit& fit, const std::vector<eng::DrawB
     depth_.Use();
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(fit.viewProj));
     const int64_t before = stats_.triangles;
-    for (const eng::DrawBatch& b : casters) DrawBatch(b);
+    for (const eng::DrawBatch& b : batcher_.Shadow()) DrawBatch(b);
     stats_.shadowTriangles = stats_.triangles - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
@@ -405,8 +335,7 @@ void GlesRenderer::DrawSceneBatches(const std::vector<eng::DrawBatch>& batches, 
     }
 }
 
-void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit, glm::ivec2 size,
-                             const std::vector<eng::DrawBatch>& opaque) {
+void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, const ShadowFit* fit, glm::ivec2 size) {
     const Environment& env = frame.env;
     SceneUniforms& u = sceneUniforms_;
     u.env = &env;
@@ -433,7 +362,7 @@ void GlesRenderer::ScenePass(const FrameData& frame, const glm::mat4& viewProj, 
     // The mirrored view (see camera_math.h) turns outward faces clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    DrawSceneBatches(opaque, fit != nullptr);
+    DrawSceneBatches(batcher_.Opaque(), fit != nullptr);
 }
 
 void GlesRenderer::SkyPass(const FrameData& frame, const glm::mat4& viewProj, glm::ivec2 size) {
@@ -549,7 +478,7 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(InstanceData)), instances.data(), GL_STREAM_DRAW);
 
     if (shadows && !batcher_.Shadow().empty()) {
-        ShadowPass(fit, batcher_.Shadow());
+        ShadowPass(fit);
         if (!CheckGl("the shadow pass")) return false;
     } else if (shadows) {
         // Nothing casts: an empty map would still be sampled, so skip the lookups instead.
@@ -563,11 +492,11 @@ bool GlesRenderer::Render(const FrameData& frame, glm::ivec2 size) {
     // Only depth: every pixel gets its colour from an opaque item or from the
     // sky drawn where none stands, and clearing the colour first is a whole
     // screen written for nothing in a software rasteriser.
-    ClearDepth();
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     // The intensity the vignette uniforms clamp to: at 0 the builds without one draw the same picture.
     vignette_ = glm::clamp(frame.env.vignetteIntensity, 0.0f, 1.0f) > 0.0f;
-    ScenePass(frame, viewProj, shadows ? &fit : nullptr, sceneSize, batcher_.Opaque());
+    ScenePass(frame, viewProj, shadows ? &fit : nullptr, sceneSize);
     SkyPass(frame, viewProj, sceneSize);
     if (!batcher_.Transparent().empty()) {
         glEnable(GL_DEPTH_TEST);

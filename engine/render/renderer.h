@@ -71,14 +71,6 @@ public:
     // frame that needs it first makes it itself). Failures show in Ok().
     virtual void FinishStart() {}
 
-    // Draws once with each program a frame of this size draws with, in its
-    // pass's state, into the current framebuffer with nothing let through to
-    // a pixel. A software driver makes its code for a program at the first
-    // draw that uses it, per context, even with its shader cache warm; done
-    // here, on a thread of its own while the first frame's logic runs, the
-    // first frame finds it made. Pictures are the same bytes either way.
-    virtual void WarmPrograms(glm::ivec2 drawableSize) { (void)drawableSize; }
-
     // The last rendered frame, top row first, alpha forced to 255. out is resized.
     virtual bool ReadPixels(std::vector<uint8_t>& out, int& width, int& height) = 0;
 

@@ -6,11 +6,6 @@ namespace eng {
 
 
 void RunFrame(World& w, float realDt, InputBackend* input) {
-    RunFrameUpdate(w, realDt, input);
-    RunFrameDraw(w);
-}
-
-void RunFrameUpdate(World& w, float realDt, InputBackend* input) {
     Time& t = w.time;
     if (input) input->BeginFrame(w.input);
 
@@ -47,9 +42,6 @@ void RunFrameUpdate(World& w, float realDt, InputBackend* input) {
     w.tweens.Tick(t.deltaTime, t.unscaledDeltaTime);
     w.LateUpdateBehaviours();
     for (Subsystem* s : w.subsystems()) s->LateFrame();
-}
-
-void RunFrameDraw(World& w) {
     for (Subsystem* s : w.subsystems()) s->Render();
     w.FlushDestroyed();
     w.ApplyPendingSceneLoad();

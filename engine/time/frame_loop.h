@@ -14,13 +14,6 @@ namespace eng {
 // realDt is the real duration of the frame; headless runs pass a fixed value.
 void RunFrame(World& world, float realDt, InputBackend* input = nullptr);
 
-// RunFrame in its two halves, for a driver that must do something between
-// the frame's logic and its drawing: everything up to the subsystems' late
-// frame, then render, deferred destroys and the pending scene load.
-// RunFrameUpdate then RunFrameDraw is RunFrame.
-void RunFrameUpdate(World& world, float realDt, InputBackend* input = nullptr);
-void RunFrameDraw(World& world);
-
 // Steps `frames` frames of `dt` real seconds each.
 void RunFrames(World& world, int frames, float dt = 1.0f / 60.0f, InputBackend* input = nullptr);
 
