@@ -4,14 +4,17 @@ is started to the swap of its first frame (pipdash --time-start prints the
 steady clock's reading at that swap).
 
   xvfb-run -a -s "-screen 0 1080x1920x24" bench/game/first_frame.py [-n RUNS] [--cache warm|empty] \
-      EXECUTABLE [--vs BASELINE_EXECUTABLE]
+      [--level N] EXECUTABLE [--vs BASELINE_EXECUTABLE]
 
 Runs alternate (A B A B ...) when a baseline is given, so both see the same
 machine. "warm": Mesa's shader cache is a folder of its own, filled by one
 run that is not counted; "empty": every run gets a new, empty one. Prints
 min / median / max in milliseconds, and the medians of the steps the game
-names (window, renderer, game, first frame)."""
+names (window, renderer, game, first frame). --level N starts each run at
+level N, as a player who has come that far does (the first frame's logic
+builds that level's longer track)."""
 import argparse
+import json
 import os
 import re
 import shutil
@@ -56,21 +59,37 @@ def main():
     parser.add_argument("--vs", help="a baseline executable, run in turn with the first")
     parser.add_argument("-n", "--runs", type=int, default=9)
     parser.add_argument("--cache", choices=["warm", "empty"], default="warm")
+    parser.add_argument("--level", type=int, help="the level every run starts at (the stored Last_Level)")
     args = parser.parse_args()
     programs = [args.executable] + ([args.vs] if args.vs else [])
     work = tempfile.mkdtemp(prefix="pipdash-start-")
     try:
         figures = {p: [] for p in programs}
         caches = {p: os.path.join(work, f"cache{i}") for i, p in enumerate(programs)}
+        def data_dir(i):
+            # The folder is kept from run to run, as it was; --level puts the stored level back before
+            # each run (a run that finishes nothing leaves it, but the game may store other keys).
+            path = os.path.join(work, f"data{i}")
+            os.makedirs(path, exist_ok=True)
+            if args.level:
+                prefs_path = os.path.join(path, "prefs.json")
+                prefs = {}
+                if os.path.exists(prefs_path):
+                    with open(prefs_path) as f:
+                        prefs = json.load(f)
+                prefs["Last_Level"] = args.level
+                with open(prefs_path, "w") as f:
+                    json.dump(prefs, f)
+            return path
+
         for i, p in enumerate(programs):
-            os.makedirs(os.path.join(work, f"data{i}"))
-            run_once(p, caches[p], os.path.join(work, f"data{i}"))  # fills the cache, loads the files into memory
+            run_once(p, caches[p], data_dir(i))  # fills the cache, loads the files into memory
         for r in range(args.runs):
             for i, p in enumerate(programs):
                 cache = caches[p]
                 if args.cache == "empty":
                     cache = os.path.join(work, f"empty{i}-{r}")
-                figures[p].append(run_once(p, cache, os.path.join(work, f"data{i}")))
+                figures[p].append(run_once(p, cache, data_dir(i)))
                 if args.cache == "empty":
                     shutil.rmtree(cache, ignore_errors=True)
         for i, p in enumerate(programs):
