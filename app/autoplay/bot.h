@@ -63,10 +63,11 @@ public:
     bool WillLook(float realSeconds) const { return now_ + realSeconds >= nextLookAt_; }
     // How far from the camera the player's eye takes in the drawn things,
     // in world units. Running, steering, tapping an interface, it rests on
-    // the ground just ahead: the line it plans reaches the runner's
-    // slices and what shuts the way a little beyond them, all well inside
-    // this, with the camera a few metres behind the runner. Reading a domino
-    // chain, which may run on farther, it takes in the whole frame.
+    // the ground just ahead: the slices it plans over end some 22 units past
+    // the runner, with the camera about 10 behind it. What lies farther is
+    // no longer weighed (a gate 40 units on no longer decides whether the
+    // button before it is worth the detour). Reading a domino chain, which
+    // may run on farther, it takes in the whole frame.
     static constexpr float kNearAttention = 50.0f;
     // What the next frame's view must take in (0: the whole frame).
     float Attention() const { return phase_ == Phase::Dominos ? 0.0f : kNearAttention; }
