@@ -202,33 +202,29 @@ std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
 
 // --- frame phases ----------------------------------------------------------
 
+bool World::RunsBefore(const Behaviour* a, const Behaviour* b) {
+    if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
+    return a->creationSeq_ < b->creationSeq_;
+}
+
 void World::SortBehavioursIfNeeded() {
     if (!behavioursDirty_) return;
-    std::stable_sort(behaviours_.begin(), behaviours_.end(), [](const Behaviour* a, const Behaviour* b) {
-        if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
-        return a->creationSeq_ < b->creationSeq_;
-    });
+    std::stable_sort(behaviours_.begin(), behaviours_.end(), RunsBefore);
     behavioursDirty_ = false;
-    const uint8_t bits[3] = {Behaviour::kFixedUpdate, Behaviour::kUpdate, Behaviour::kLateUpdate};
     for (int p = 0; p < 3; ++p) {
         phases_[p].clear();
         for (Behaviour* b : behaviours_)
-            if (b->started_ && !(b->lacks_ & bits[p])) phases_[p].push_back(b);
+            if (b->started_ && !(b->lacks_ & kPhaseBits[p])) phases_[p].push_back(b);
     }
 }
 
 void World::JoinPhases(Behaviour& b) {
     // Lists made again from behaviours_ before the next walk take it in anyway.
     if (behavioursDirty_) return;
-    const auto before = [](const Behaviour* x, const Behaviour* y) {
-        if (x->executionOrder() != y->executionOrder()) return x->executionOrder() < y->executionOrder();
-        return x->creationSeq_ < y->creationSeq_;
-    };
-    const uint8_t bits[3] = {Behaviour::kFixedUpdate, Behaviour::kUpdate, Behaviour::kLateUpdate};
     for (int p = 0; p < 3; ++p) {
-        if (b.lacks_ & bits[p]) continue;
+        if (b.lacks_ & kPhaseBits[p]) continue;
         std::vector<Behaviour*>& list = phases_[p];
-        list.insert(std::lower_bound(list.begin(), list.end(), &b, before), &b);
+        list.insert(std::lower_bound(list.begin(), list.end(), &b, RunsBefore), &b);
     }
 }
 
@@ -254,10 +250,7 @@ void World::StartPendingBehaviours() {
     while (!startQueue_.empty()) {
         std::vector<Behaviour*> batch;
         batch.swap(startQueue_);
-        std::stable_sort(batch.begin(), batch.end(), [](const Behaviour* a, const Behaviour* b) {
-            if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
-            return a->creationSeq_ < b->creationSeq_;
-        });
+        std::stable_sort(batch.begin(), batch.end(), RunsBefore);
         for (Behaviour* b : batch) {
             b->startQueued_ = false;
             if (b->started_ || b->destroyed_) continue;

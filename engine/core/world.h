@@ -157,6 +157,10 @@ private:
     void DestroyEveryObject();
     void CollectSubtree(Object* o, std::vector<Object*>& out);
     void MarkPendingDestroy(Object* o); // the subtree, without listing it
+    // The order behaviours run in: by execution order, then by creation.
+    static bool RunsBefore(const Behaviour* a, const Behaviour* b);
+    // The lacks_ bit of each of the three walks (fixed, frame, late).
+    static constexpr uint8_t kPhaseBits[3] = {Behaviour::kFixedUpdate, Behaviour::kUpdate, Behaviour::kLateUpdate};
     void SortBehavioursIfNeeded();
     void JoinPhases(Behaviour& b); // just started: into each walk at its place
     template <class Call>
